@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "golden_support.hpp"
 
@@ -22,8 +24,7 @@ const char kUsage[] =
     "\n"
     "Thank you for using the program.\n"
     "\n";
-const char kCantOpen[] = "Can't read or create file(s) - check arguments\n";
-const char kNoCheck[] = "Warning: Chemical balance of reactions will not be checked!\n\n";
+const std::string kCantOpen = "Can't read or create file(s) - check arguments\n";
 
 // The worked example's tables, written into the scratch directory.
 void write_example() {
@@ -33,13 +34,13 @@ void write_example() {
   write_file("exch.txt", example.exch);
 }
 
-TEST(CommandLine, BannerNamesTheVersion) {
-  ScratchDir dir;
-  command_result result = run_rxnform({});
-  EXPECT_EQ(result.banner.substr(0, 1), "\n");
-  EXPECT_NE(result.banner.find("\nCreating MPS file from Excel spreadsheet (see doc) v.1.4"),
-            std::string::npos);
-  EXPECT_EQ(result.banner.substr(result.banner.size() - 2), "\n\n");
+// Every file of the scratch directory with its bytes.
+std::map<std::string, std::string> files_in(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = read_file(entry.path());
+  }
+  return files;
 }
 
 struct fatal_case {
@@ -48,47 +49,57 @@ struct fatal_case {
   int status;
 };
 
-TEST(CommandLine, UsageAndFilesThatCannotBeOpened) {
+// A run that ends before the conversion creates nothing, empties nothing and
+// changes nothing: the tables and the model of an earlier run, old.mps, stay
+// as they were.
+TEST(CommandLine, UsageAndFilesThatCannotBeOpenedTouchNoFile) {
   const std::vector<fatal_case> cases = {
       {{}, kUsage, 0},
       {{"abbr.txt"}, kUsage, 0},
       {{"abbr.txt", "react.txt"}, kUsage, 0},
       {{"-c", "abbr.txt"}, kUsage, 0},
       {{"abbr.txt", "react.txt", "exch.txt"}, kCantOpen, -1},
-      {{"-c", "abbr.txt", "react.txt", "exch.txt"}, std::string(kNoCheck) + kCantOpen, -1},
-      {{"-x", "abbr.txt", "react.txt", "exch.txt"}, kCantOpen, -1},  // -x is a file name
-      {{"abbr.txt", "missing.txt", "exch.txt", "out.mps"}, kCantOpen, -1},
+      {{"-c", "abbr.txt", "react.txt", "exch.txt"}, kNoCheck + kCantOpen, -1},
+      {{"abbr.txt", "missing.txt", "exch.txt", "old.mps"}, kCantOpen, -1},
       {{"abbr.txt", "react.txt", "exch.txt", "no-such-dir/out.mps"}, kCantOpen, -1},
+      // The model named first, before it exists: the tables shift by one and
+      // the exchange table would be the model.
+      {{"new.mps", "abbr.txt", "react.txt", "exch.txt"}, kCantOpen, -1},
+      // A stray first argument is a file name, so the names shift too.
+      {{"-v", "abbr.txt", "react.txt", "exch.txt", "old.mps"}, kCantOpen, -1},
+      {{"--help", "abbr.txt", "react.txt", "exch.txt"}, kCantOpen, -1},
+      {{"-h", "abbr.txt", "react.txt", "exch.txt"}, kCantOpen, -1},
+      {{"-x", "abbr.txt", "react.txt", "exch.txt"}, kCantOpen, -1},
+      // An input that is missing, or can't be read, named again as the model.
+      {{"abbr.txt", "react.txt", "gone.txt", "gone.txt"}, kCantOpen, -1},
+      {{"abbr.txt", "react.txt", "locked.txt", "locked.txt"}, kCantOpen, -1},
   };
   for (const fatal_case& c : cases) {
-    ScratchDir dir;
+    scratch_dir dir;
     write_example();
+    write_file("old.mps", "the model of an earlier run\r\n");
+    write_file("locked.txt", "EX_glc(e) [e] glc <==> -10 1000\n");
+    fs::permissions("locked.txt", fs::perms::owner_write);            // writable, not readable
+    const bool can_read_locked = std::ifstream("locked.txt").good();  // root reads anything
+    const auto before = files_in(dir.path());
     command_result result = run_rxnform(c.args);
     SCOPED_TRACE(testing::PrintToString(c.args));
+    if (can_read_locked && !c.args.empty() && c.args.back() == "locked.txt") continue;
     EXPECT_EQ(result.console, c.console);
     EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(files_in(dir.path()), before);
   }
-}
-
-TEST(CommandLine, MissingInputStillCreatesAnEmptyModelFile) {
-  ScratchDir dir;
-  write_example();
-  write_file("out.mps", "old contents");
-  command_result result = run_rxnform({"abbr.txt", "missing.txt", "exch.txt", "out.mps"});
-  EXPECT_EQ(result.status, -1);
-  ASSERT_TRUE(fs::exists("out.mps"));
-  EXPECT_EQ(fs::file_size("out.mps"), 0u);
 }
 
 TEST(CommandLine, SwitchSpellingsAndExtraArguments) {
   for (const char* option : {"-c", "-C", "/c", "/C", "-cx"}) {
-    ScratchDir dir;
+    scratch_dir dir;
     write_example();
     command_result result =
         run_rxnform({option, "abbr.txt", "react.txt", "exch.txt", "out.mps", "extra", "more"});
     SCOPED_TRACE(option);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.console.substr(0, sizeof kNoCheck - 1), kNoCheck);
+    EXPECT_EQ(result.console.substr(0, kNoCheck.size()), kNoCheck);
     EXPECT_NE(result.console.find("2 reactions accepted from file 'react.txt'\n"),
               std::string::npos);
     EXPECT_EQ(read_file("out.mps"), with_crlf(golden_cases().front().model));
@@ -96,20 +107,19 @@ TEST(CommandLine, SwitchSpellingsAndExtraArguments) {
 }
 
 // A path such as "/cluster/abbr.txt" begins like "/c" but names a file: no
-// warning, and the four names stay in place (the fourth is created).
+// warning, so the four names stay in place.
 TEST(CommandLine, AbsolutePathIntoADirectoryStartingWithCIsAFileName) {
   for (const char* abbr : {"/cluster/abbr.txt", "/Cells/x", "/c/"}) {
-    ScratchDir dir;
+    scratch_dir dir;
     command_result result = run_rxnform({abbr, "react.txt", "exch.txt", "out.mps"});
     SCOPED_TRACE(abbr);
     EXPECT_EQ(result.console, kCantOpen);
     EXPECT_EQ(result.status, -1);
-    EXPECT_TRUE(fs::exists("out.mps"));
   }
 }
 
 TEST(CommandLine, ModelFileNamingAnInputLeavesTheInputUntouched) {
-  ScratchDir dir;
+  scratch_dir dir;
   write_example();
   fs::create_hard_link("react.txt", "link.txt");
   const std::string react = read_file("react.txt");
@@ -125,7 +135,7 @@ TEST(CommandLine, ModelFileNamingAnInputLeavesTheInputUntouched) {
 }
 
 TEST(CommandLine, ReadErrorStopsTheRunAndSaysWhichFile) {
-  ScratchDir dir;
+  scratch_dir dir;
   write_example();
   fs::create_directory("tables");
   command_result result = run_rxnform({"abbr.txt", "tables", "exch.txt", "out.mps"});
@@ -144,7 +154,7 @@ TEST(CommandLine, ReadErrorStopsTheRunAndSaysWhichFile) {
 
 TEST(CommandLine, WriteFailureIsReportedInsteadOfTheTotal) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  ScratchDir dir;
+  scratch_dir dir;
   write_example();
   command_result result = run_rxnform({"abbr.txt", "react.txt", "exch.txt", "/dev/full"});
   EXPECT_EQ(result.status, -1);

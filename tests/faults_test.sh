@@ -46,12 +46,12 @@ expect_status 255
 expect_console "Can't read file 'tables.d'"
 expect_no_console "reactions accepted"
 
-what="missing input with a writable model name"
+what="missing input with the model of an earlier run"
 echo "old" >model.mps
 run metabolites.txt missing.txt exchanges.txt model.mps
 expect_status 255
 expect_console "Can't read or create file(s) - check arguments"
-[ -f model.mps ] && [ ! -s model.mps ] || fail "$what: model file not created empty"
+[ "$(cat model.mps)" = old ] || fail "$what: the old model was changed"
 
 what="model file named as an input"
 ln reactions.txt link.txt
@@ -104,6 +104,99 @@ expect_console "Too many reactions - remainder ignored"
 expect_console "2000 reactions accepted from file 'many_r.txt', 2000 have proper chemical balance"
 expect_console "500 exchange reactions with bounds accepted from file 'many_x.txt'"
 expect_complete_model model.mps
+
+# A network that prints thousands of messages: every reaction is unbalanced.
+{ echo "obj"; echo "a C1"; echo "b C2"; } >noisy_m.txt
+for i in $(seq 1 2000); do echo "R$i a --> b"; done >noisy_r.txt
+: >noisy_x.txt
+noisy=(noisy_m.txt noisy_r.txt noisy_x.txt)
+what="a normal run of the noisy network"
+run "${noisy[@]}" normal.mps
+expect_status 0
+expect_console "2000 reactions accepted from file 'noisy_r.txt', 0 have proper chemical balance"
+expect_complete_model normal.mps
+
+# The model is finished whatever becomes of the console, and the status
+# reports the model.
+for console in "head -n 1" "grep -m 1 Inequal"; do
+  what="console piped into $console"
+  rm -f piped.mps
+  "$rxnform" "${noisy[@]}" piped.mps 2>err.txt | $console >/dev/null
+  status=${PIPESTATUS[0]}
+  expect_status 0
+  [ -s err.txt ] && fail "$what: wrote to stderr"
+  cmp -s normal.mps piped.mps || fail "$what: the model differs from a normal run's"
+done
+what="console closed"
+rm -f closed.mps
+"$rxnform" "${noisy[@]}" closed.mps >&- 2>err.txt
+status=$?
+expect_status 0
+cmp -s normal.mps closed.mps || fail "$what: the model differs from a normal run's"
+what="console on a full disk"
+rm -f full.mps
+"$rxnform" "${noisy[@]}" full.mps >/dev/full 2>err.txt
+status=$?
+expect_status 0
+cmp -s normal.mps full.mps || fail "$what: the model differs from a normal run's"
+
+# The model file is the console's own file: refused, no model line in it.
+cp noisy_r.txt noisy_r.orig
+for model in console.mps /dev/stdout; do
+  what="model file $model that is the console's file"
+  "$rxnform" "${noisy[@]}" "$model" >console.mps 2>err.txt
+  status=$?
+  expect_status 255
+  grep -qxF "Can't read or create file(s) - check arguments" console.mps \
+    || fail "$what: no refusal on the console"
+  grep -q "NAME\|ROWS" console.mps && fail "$what: model lines in the console's file"
+  cmp -s noisy_r.txt noisy_r.orig || fail "$what: a table was changed"
+done
+what="model file /dev/stdout on a pipe"
+"$rxnform" "${noisy[@]}" /dev/stdout 2>err.txt | cat >piped.txt
+status=${PIPESTATUS[0]}
+expect_status 255
+grep -q "ROWS" piped.txt && fail "$what: model lines mixed with the messages"
+
+# Writing the model fails: a size limit, a reader that has gone.
+what="model file over the file-size limit"
+# 100 KiB: room for the messages (80 KB), not for the model (150 KB).
+(ulimit -f 100; exec "$rxnform" "${noisy[@]}" limited.mps) >out.txt 2>err.txt
+status=$?
+expect_status 255
+expect_console "Can't write file 'limited.mps'"
+expect_no_console "Total"
+what="model file a FIFO whose reader has left"
+mkfifo model.fifo
+head -c 100 model.fifo >/dev/null &
+run "${noisy[@]}" model.fifo
+wait
+expect_status 255
+expect_console "Can't write file 'model.fifo'"
+
+# Memory that runs out: a message and -1, never an abort, and the model of
+# an earlier run kept; from some size on, the complete model.
+what="address space limits"
+completed=0
+refused=0
+for kib in $(seq 3000 250 12000); do
+  echo "old" >limited.mps
+  (ulimit -v "$kib"; exec "$rxnform" "${noisy[@]}" limited.mps) >out.txt 2>err.txt
+  status=$?
+  if [ "$status" -eq 0 ]; then
+    completed=$((completed + 1))
+    cmp -s normal.mps limited.mps || fail "$what: $kib KiB: status 0, but the model differs"
+  elif [ "$status" -eq 255 ] && grep -qxF "Can't allocate structure(s)" out.txt; then
+    refused=$((refused + 1))
+    [ "$(cat limited.mps)" = old ] || fail "$what: $kib KiB: the old model was changed"
+  elif [ "$status" -eq 127 ] && grep -q "error while loading shared libraries" err.txt; then
+    [ "$(cat limited.mps)" = old ] || fail "$what: $kib KiB: the old model was changed"
+  else
+    fail "$what: $kib KiB: status $status: $(tail -n 2 out.txt err.txt | tr '\n' ' ')"
+  fi
+done
+[ "$refused" -gt 0 ] || fail "$what: no limit gave 'Can't allocate structure(s)'"
+[ "$completed" -gt 0 ] || fail "$what: no limit let the run complete"
 
 [ "$failures" -eq 0 ] && echo "faults: all cases passed"
 [ "$failures" -eq 0 ] || exit 1

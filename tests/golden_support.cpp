@@ -1,15 +1,60 @@
 #include "golden_support.hpp"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
 
-#include "driver/byte_sink.hpp"
 #include "driver/run.hpp"
+#include "io/byte_sink.hpp"
+#include "unicode_text.hpp"
 
 namespace rxnform_test {
 
 using namespace std::string_literals;
+
+// The worked example of the manual: its tables, console text and model.
+const char kWorkedAbbr[] =
+    "g6p C6H11O9P\nglc C6H12O6\nglce C6H12O6\natp C10H12N5O13P3\nadp C10H12N5O10P2\nh H\n";
+const char kWorkedReact[] = "GLCt glce --> glc\nHEX1 glc + atp --> g6p + adp + h\n";
+const char kWorkedExch[] = "EX_glc(e) [e] glc <==> -10 1000\n";
+const char kWorkedConsole[] =
+    "6 metabolites accepted from file 'abbr.txt'\n"
+    "2 reactions accepted from file 'react.txt', 2 have proper chemical balance\n"
+    "1 exchange reactions with bounds accepted from file 'exch.txt'\n"
+    "0 bound pairs added for reversible reactions\n"
+    "Total 26 lines written into file 'model.mps'\n"
+    "\n"
+    "Thank you for using the program.\n"
+    "\n";
+const char kWorkedModel[] =
+    "NAME          from_xls\n"
+    "ROWS\n"
+    " N  g6p\n"
+    " E  glc\n"
+    " E  glce\n"
+    " E  atp\n"
+    " E  adp\n"
+    " E  h\n"
+    "********************************************************\n"
+    "COLUMNS\n"
+    "    GLCt      glce                -1\n"
+    "    GLCt      glc                  1\n"
+    "    HEX1      glc                 -1\n"
+    "    HEX1      atp                 -1\n"
+    "    HEX1      g6p                  1\n"
+    "    HEX1      adp                  1\n"
+    "    HEX1      h                    1\n"
+    "********************************************************\n"
+    "    Xglc      glce                -1\n"
+    "********************************************************\n"
+    "RHS\n"
+    "BOUNDS\n"
+    " LO BND       Xglc               -10\n"
+    " UP BND       Xglc              1000\n"
+    "********************************************************\n"
+    "ENDATA\n";
 
 const std::vector<golden_case>& golden_cases() {
   static const std::vector<golden_case> cases = {
@@ -17,6 +62,15 @@ const std::vector<golden_case>& golden_cases() {
   };
   return cases;
 }
+
+const std::string kBanner =
+    "\n"
+    "rxnform - turns a metabolic network kept in three text tables into an LP model\n"
+    "Free software, provided as is, without any warranty.\n"
+    "Creating MPS file from Excel spreadsheet (see doc) v." RXNFORM_VERSION
+    ", by the rxnform developers\n"
+    "\n";
+const std::string kNoCheck = "Warning: Chemical balance of reactions will not be checked!\n\n";
 
 std::string with_crlf(const std::string& text) {
   std::string out;
@@ -39,14 +93,14 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
   out << bytes;
 }
 
-ScratchDir::ScratchDir() : previous_(std::filesystem::current_path()) {
+scratch_dir::scratch_dir() : previous_(std::filesystem::current_path()) {
   std::random_device seed;
   path_ = std::filesystem::temp_directory_path() / ("rxnform-test-" + std::to_string(seed()));
   std::filesystem::create_directories(path_);
   std::filesystem::current_path(path_);
 }
 
-ScratchDir::~ScratchDir() {
+scratch_dir::~scratch_dir() {
   std::filesystem::current_path(previous_);
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
@@ -55,17 +109,11 @@ ScratchDir::~ScratchDir() {
 command_result run_rxnform(const std::vector<std::string>& args) {
   std::vector<const char*> argv = {"rxnform"};
   for (const std::string& arg : args) argv.push_back(arg.c_str());
-  rxnform::StringSink console;
+  rxnform::string_sink console;
   int status = rxnform::run_command(static_cast<int>(argv.size()), argv.data(), console);
-  // The banner is its first five lines.
   const std::string& text = console.text();
-  std::size_t end = 0;
-  for (int line = 0; line < 5 && end != std::string::npos; ++line) {
-    end = text.find('\n', end);
-    if (end != std::string::npos) ++end;
-  }
-  if (end == std::string::npos) end = text.size();
-  return {status, text.substr(end), text.substr(0, end)};
+  EXPECT_EQ(text.substr(0, kBanner.size()), kBanner);
+  return {status, text.substr(std::min(kBanner.size(), text.size()))};
 }
 
 }  // namespace rxnform_test

@@ -5,25 +5,31 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rxnform_test {
 
 struct golden_case {
   const char* name;
-  std::vector<std::string> switches;
+  bool check_balance;  // false: the run is given the -c switch
   std::string abbr;
   std::string react;
   std::string exch;
-  std::string console;  // after the banner
+  std::string console;  // after the banner and the switch's warning
   std::string model;    // lines ended by "\n" here, by CR LF in the file
-  int status;
+  int status = 0;
 };
 
 const std::vector<golden_case>& golden_cases();
 
 // Test names show the case's name, not its bytes.
 inline void PrintTo(const golden_case& c, std::ostream* out) { *out << c.name; }
+
+// The banner every run of the command line begins with, and the warning the
+// -c switch adds after it.
+extern const std::string kBanner;
+extern const std::string kNoCheck;
 
 // The model text as written: every "\n" becomes CR LF.
 std::string with_crlf(const std::string& text);
@@ -32,12 +38,12 @@ std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 
 // A fresh directory that is the working directory while the object lives.
-class ScratchDir {
+class scratch_dir {
  public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
+  scratch_dir();
+  ~scratch_dir();
+  scratch_dir(const scratch_dir&) = delete;
+  scratch_dir& operator=(const scratch_dir&) = delete;
   const std::filesystem::path& path() const { return path_; }
 
  private:
@@ -47,8 +53,7 @@ class ScratchDir {
 
 struct command_result {
   int status;
-  std::string console;  // after the banner
-  std::string banner;
+  std::string console;  // after the banner, which must be kBanner
 };
 
 // Runs the program's command line in-process, as `rxnform args...`.

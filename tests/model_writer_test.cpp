@@ -9,7 +9,7 @@
 #include <limits>
 #include <random>
 
-#include "driver/byte_sink.hpp"
+#include "io/byte_sink.hpp"
 #include "model_writer/number_format.hpp"
 
 namespace {
@@ -54,50 +54,52 @@ TEST(NumberFormat, ZeroAndInfinityAreSpelledForTheModel) {
 }
 
 TEST(ModelWriter, RecordLayoutsAndLineCount) {
-  rxnform::StringSink sink;
-  rxnform::ModelWriter model(sink);
-  model.write_text("NAME          from_xls\nROWS\n");
+  rxnform::string_sink sink;
+  rxnform::model_writer model;
+  model.open(sink);
+  model.write_header();
   model.write_row('N', "g6p");
+  model.write_row('E', "abcdefgh");
+  model.write_separator();
+  model.write_columns_header();
   model.write_entry("PGI", "g6p", -1);
   model.write_entry("PGI", "f6p", 0.5);
   model.write_entry("PGI", "f6p", 0.5);  // the same value again, printed again
   model.write_entry("PGI", "x", -0.0);
-  model.write_entry("LONGNAMEX", "abcdefgh", -1e30);
+  model.write_entry("ABCDEFGH", "abcdefgh", -1e30);
+  model.write_entry("ABCDEFGH", "abcdefgh", -1.234567e-100);  // the longest value
+  model.write_rhs_and_bounds_header();
   model.write_bound(rxnform::bound_type::lower, "Xglc", -10);
   model.write_bound(rxnform::bound_type::upper, "Xglc", std::numeric_limits<double>::infinity());
-  // Longer names than the program writes shift what follows, whole.
-  model.write_entry("COLUMNNAME12", "ROWNAME_LONGER_THAN_22_CHARS", 2);
-  EXPECT_EQ(model.lines_written(), 11);
+  model.write_bound(rxnform::bound_type::upper, "Xabcdefg", rxnform::kFreeBound);
+  model.write_end();
+  EXPECT_EQ(model.lines_written(), 18);
   ASSERT_TRUE(model.finish());
   EXPECT_EQ(sink.text(),
             "NAME          from_xls\r\n"
             "ROWS\r\n"
             " N  g6p\r\n"
+            " E  abcdefgh\r\n"
+            "********************************************************\r\n"
+            "COLUMNS\r\n"
             "    PGI       g6p                 -1\r\n"
             "    PGI       f6p                0.5\r\n"
             "    PGI       f6p                0.5\r\n"
             "    PGI       x                    0\r\n"
-            "    LONGNAMEX abcdefgh        -1e+30\r\n"
+            "    ABCDEFGH  abcdefgh        -1e+30\r\n"
+            "    ABCDEFGH  abcdefgh -1.23457e-100\r\n"
+            "RHS\r\n"
+            "BOUNDS\r\n"
             " LO BND       Xglc               -10\r\n"
             " UP BND       Xglc              +INF\r\n"
-            "    COLUMNNAME12ROWNAME_LONGER_THAN_22_CHARS2\r\n");
-}
-
-TEST(ModelWriter, RecordLongerThanTheBufferIsWrittenWhole) {
-  rxnform::StringSink sink;
-  rxnform::ModelWriter model(sink);
-  const std::string name(1 << 20, 'n');
-  model.write_row('E', "a");
-  model.write_row('E', name);
-  model.write_row('E', "b");
-  ASSERT_TRUE(model.finish());
-  EXPECT_EQ(model.lines_written(), 3);
-  EXPECT_EQ(sink.text(), " E  a\r\n E  " + name + "\r\n E  b\r\n");
+            " UP BND       Xabcdefg         1e+30\r\n"
+            "ENDATA\r\n");
 }
 
 TEST(ModelWriter, LargeOutputArrivesWholeAndInOrder) {
-  rxnform::StringSink sink;
-  rxnform::ModelWriter model(sink);
+  rxnform::string_sink sink;
+  rxnform::model_writer model;
+  model.open(sink);
   std::string expected;
   for (int i = 0; i < 20000; ++i) {
     double value = i % 3 == 0 ? -1 : i * 0.25;

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <map>
 
-#include "driver/byte_sink.hpp"
-#include "driver/line_reader.hpp"
-#include "driver/run.hpp"
+#include "in_memory.hpp"
+#include "io/byte_sink.hpp"
+#include "io/console.hpp"
 #include "network/balance.hpp"
 #include "network/metabolites.hpp"
 
@@ -22,8 +22,8 @@ struct formula_case {
 };
 
 counts parse(const std::string& formula, std::string& console_text) {
-  rxnform::StringSink sink;
-  rxnform::Console console(sink);
+  rxnform::string_sink sink;
+  rxnform::console console(sink);
   std::int32_t atoms[rxnform::kElementCount] = {};
   rxnform::parse_formula(formula, 3, atoms, console);
   console_text = sink.text();
@@ -83,30 +83,22 @@ TEST(MetaboliteTable, LookupFindsTheFirstEntryWithTheName) {
   EXPECT_EQ(table.find(""), -1);
 }
 
+std::string balance_sum(double sum) {
+  char text[rxnform::kBalanceSumChars];
+  return std::string(text, rxnform::format_balance_sum(sum, text));
+}
+
 TEST(BalanceReport, TwoDecimalsAsPrintfWithoutANegativeZero) {
   const double sums[] = {3, -1, 0.125, 0.375, 2.675, -0.005, 1e20, -1234.5678, 0.0049999};
   for (double s : sums) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", s);
-    EXPECT_EQ(rxnform::format_balance_sum(s), text) << s;
+    EXPECT_EQ(balance_sum(s), text) << s;
   }
-  EXPECT_EQ(rxnform::format_balance_sum(-0.003), "0.00");
-  EXPECT_EQ(rxnform::format_balance_sum(-0.004999), "0.00");
-  EXPECT_EQ(rxnform::format_balance_sum(-0.0051), "-0.01");
-  EXPECT_EQ(rxnform::format_balance_sum(-1e300).size(), 305u);
-}
-
-struct run_output {
-  std::string console;
-  std::string model;
-};
-
-run_output convert(const std::string& abbr, const std::string& react, const std::string& exch) {
-  rxnform::MemorySource a(abbr), r(react), e(exch);
-  rxnform::StringSink model, console;
-  rxnform::conversion_inputs inputs{a, r, e, "abbr.txt", "react.txt", "exch.txt", "out.mps"};
-  EXPECT_EQ(rxnform::convert(inputs, model, console), 0);
-  return {console.text(), model.text()};
+  EXPECT_EQ(balance_sum(-0.003), "0.00");
+  EXPECT_EQ(balance_sum(-0.004999), "0.00");
+  EXPECT_EQ(balance_sum(-0.0051), "-0.01");
+  EXPECT_EQ(balance_sum(-1e300).size(), 305u);
 }
 
 std::string numbered(const std::string& prefix, int count, const std::string& suffix) {
@@ -118,9 +110,9 @@ std::string numbered(const std::string& prefix, int count, const std::string& su
 TEST(Capacity, TablesStopWhenFull) {
   for (int extra : {0, 1}) {
     SCOPED_TRACE(extra);
-    run_output out =
-        convert(numbered("m", 1000 + extra, " C1"), numbered("R", 2000 + extra, " m0 <==> m1"),
-                numbered("EX_m", 500 + extra, "(e) [e] m <==> 0 1"));
+    rxnform_test::conversion_result out = rxnform_test::convert_in_memory(
+        numbered("m", 1000 + extra, " C1"), numbered("R", 2000 + extra, " m0 <==> m1"),
+        numbered("EX_m", 500 + extra, "(e) [e] m <==> 0 1"));
     EXPECT_NE(out.console.find("Too many metabolites - remainder ignored\n"
                                "1000 metabolites accepted from file 'abbr.txt'\n"),
               std::string::npos);

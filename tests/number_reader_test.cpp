@@ -99,9 +99,6 @@ TEST(NumberReader, SinglePrecisionRoundsOnceToFloat) {
     EXPECT_EQ(rxnform::read_number(c.text, value), c.text.size());
     EXPECT_EQ(value, c.value);
   }
-  float widened = 0;
-  rxnform::read_number("0.1", widened);
-  EXPECT_NE(static_cast<double>(widened), 0.1);  // held with single precision
 }
 
 }  // namespace

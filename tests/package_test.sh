@@ -11,9 +11,9 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$source/doc/rxnform.1" 2>&1 >/dev/null)
+warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$build/rxnform.1" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man page warnings: $warnings"
-groff -ww -z -man "$source/doc/rxnform.1" 2>"$work/groff.txt" || fail "groff failed"
+groff -ww -z -man "$build/rxnform.1" 2>"$work/groff.txt" || fail "groff failed"
 [ -s "$work/groff.txt" ] && fail "groff warnings: $(cat "$work/groff.txt")"
 
 (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) \

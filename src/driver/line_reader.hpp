@@ -1,6 +1,8 @@
 // The one rule by which the three input tables are read: text lines of at
 // most 2047 characters, carriage returns dropped, 0x1A ending the file,
-// lines of one character or less skipped as blank.
+// empty lines skipped. A table saved as "Unicode text" (UTF-16 with its
+// byte-order mark) is turned into UTF-8 as it is read, and the same rule
+// then applies to the converted bytes.
 #pragma once
 
 #include <cstddef>
@@ -11,22 +13,22 @@
 namespace rxnform {
 
 // Where an input table's bytes come from.
-class ByteSource {
+class byte_source {
  public:
-  virtual ~ByteSource() = default;
+  virtual ~byte_source() = default;
   // Reads up to `capacity` bytes; 0 at the end of the data or on an error.
   virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
   // True once a read has failed (an I/O error, a directory given as a file).
   virtual bool failed() const = 0;
 };
 
-// A C stream that the source owns and closes.
-class FileSource final : public ByteSource {
+// A C stream, opened in binary mode, that the source owns and closes.
+class file_source final : public byte_source {
  public:
-  explicit FileSource(std::FILE* file);
-  ~FileSource() override;
-  FileSource(const FileSource&) = delete;
-  FileSource& operator=(const FileSource&) = delete;
+  explicit file_source(std::FILE* file);
+  ~file_source() override;
+  file_source(const file_source&) = delete;
+  file_source& operator=(const file_source&) = delete;
 
   std::size_t read(char* buffer, std::size_t capacity) override;
   bool failed() const override { return failed_; }
@@ -37,9 +39,9 @@ class FileSource final : public ByteSource {
 };
 
 // Bytes already in memory; used by tests and the fuzzer.
-class MemorySource final : public ByteSource {
+class memory_source final : public byte_source {
  public:
-  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  explicit memory_source(std::string_view bytes) : bytes_(bytes) {}
   std::size_t read(char* buffer, std::size_t capacity) override;
   bool failed() const override { return false; }
 
@@ -49,28 +51,45 @@ class MemorySource final : public ByteSource {
 
 enum class read_status { line, end, error };
 
-class LineReader {
+class line_reader {
  public:
   static constexpr std::size_t kMaxLine = 2047;  // characters one read delivers
 
-  explicit LineReader(ByteSource& source);
+  // Allocates the buffers once; `start` then sets the reader on each file.
+  line_reader();
+
+  // Reads `source` from its first byte on, with line numbers from 1.
+  void start(byte_source& source);
 
   // Delivers the next non-blank line without its line feed, and its
   // `line_number`. The view stays valid until the next call.
   read_status read_line(std::string_view& line, int& line_number);
 
  private:
+  enum class encoding { utf8, utf16le, utf16be };
+
   bool fill();
+  std::size_t read_first_block();
+  std::size_t decode_utf16(const unsigned char* in, std::size_t length, char* out);
+  std::size_t finish_utf16(char* out);
   std::size_t read_piece();
 
   static constexpr std::size_t kBlock = std::size_t{64} * 1024;
+  // Raw bytes read at a time: their UTF-16 code units take at most 3/2 as
+  // many bytes of UTF-8, plus two replacement characters, within a block.
+  static constexpr std::size_t kRawBlock = (kBlock - 8) / 3 * 2;
 
-  ByteSource& source_;
-  std::unique_ptr<char[]> block_;  // raw bytes as read from the source
+  byte_source* source_ = nullptr;
+  std::unique_ptr<char[]> block_;  // bytes to split into lines, in UTF-8
+  std::unique_ptr<char[]> raw_;    // bytes as read, before conversion
   std::size_t block_pos_ = 0;      // next unread byte of block_
   std::size_t block_len_ = 0;      // bytes held in block_
   bool started_ = false;           // the byte-order-mark check is done
+  bool source_done_ = false;       // the source has no further byte
   bool ended_ = false;             // end of data, 0x1A, or an error met
+  encoding encoding_ = encoding::utf8;
+  int odd_byte_ = -1;              // UTF-16: first byte of a code unit split between reads
+  unsigned high_surrogate_ = 0;    // UTF-16: waiting for its low half
   int lines_delivered_ = 0;        // non-blank lines so far: the last line_number
   char piece_[kMaxLine + 1] = {};  // one piece of a line as read, line feed included
 };

@@ -2,45 +2,41 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
+#include <new>
 
-#include "driver/console.hpp"
-#include "driver/run_state.hpp"
+#include "driver/system.hpp"
+#include "io/console.hpp"
 #include "model_writer/model_writer.hpp"
+#include "network/network.hpp"
 
 namespace rxnform {
 
 namespace {
 
-constexpr std::string_view kVersion = "1.4";
-constexpr std::string_view kSeparator =
-    "********************************************************\n";
-
-void print_banner(Console& console) {
-  console.say("\n",
-              "rxnform - turns a metabolic network kept in three text tables into an LP model\n",
-              "Free software, provided as is, without any warranty.\n",
-              "Creating MPS file from Excel spreadsheet (see doc) v.", kVersion,
-              ", by the rxnform developers\n", "\n");
+void print_banner(console& messages) {
+  messages.say("\n",
+               "rxnform - turns a metabolic network kept in three text tables into an LP model\n",
+               "Free software, provided as is, without any warranty.\n",
+               "Creating MPS file from Excel spreadsheet (see doc) v.", RXNFORM_VERSION,
+               ", by the rxnform developers\n", "\n");
 }
 
-void print_usage(Console& console) {
-  console.say("Usage: rxnform [-c] abbr_file react_file exch_file mps_file\n", "\n",
-              "-c:         do not check chemical balance of reactions (check by default)\n",
-              "abbr_file:  text file, each line shall be <abbr [chemical_formula]>\n",
-              "react_file: text file, each line shall be <name reaction>\n",
-              "exch_file:  text file, each line shall be <name reaction lower upper>\n",
-              "mps_file:   output text file in MPS format\n", "\n",
-              "Thank you for using the program.\n", "\n");
+void print_usage(console& messages) {
+  messages.say("Usage: rxnform [-c] abbr_file react_file exch_file mps_file\n", "\n",
+               "-c:         do not check chemical balance of reactions (check by default)\n",
+               "abbr_file:  text file, each line shall be <abbr [chemical_formula]>\n",
+               "react_file: text file, each line shall be <name reaction>\n",
+               "exch_file:  text file, each line shall be <name reaction lower upper>\n",
+               "mps_file:   output text file in MPS format\n", "\n",
+               "Thank you for using the program.\n", "\n");
 }
 
-// True when both names lead to one file (a hard link, "./a" and "a", ...).
-bool same_file(const char* input, const char* output) {
-  std::error_code error;
-  return std::filesystem::equivalent(input, output, error) && !error;
+void say_cant_open(console& messages) {
+  messages.say("Can't read or create file(s) - check arguments\n");
 }
+
+void say_cant_allocate(console& messages) { messages.say("Can't allocate structure(s)\n"); }
 
 // "-c" or "/c" (either case; only the first two characters count). An
 // absolute path such as "/cluster/abbr.txt" begins with "/c" too, so a
@@ -51,69 +47,113 @@ bool is_check_switch(const char* argument) {
   return argument[0] == '-' || std::strchr(argument + 1, '/') == nullptr;
 }
 
-}  // namespace
+// Everything one run needs, allocated at once when it is made, so that no
+// allocation can fail once the model file has been created or emptied.
+class conversion {
+ public:
+  // Throws std::bad_alloc when the memory can't be had.
+  conversion(const conversion_inputs& inputs, byte_sink& console_sink)
+      : inputs_(inputs), messages_(console_sink), net_(model_, messages_) {
+    net_.check_balance = inputs.check_balance;
+    if (!net_.allocate()) throw std::bad_alloc();
+  }
 
-int convert(const conversion_inputs& inputs, ByteSink& model_sink, ByteSink& console_sink) {
-  Console console(console_sink);
-  ModelWriter model(model_sink);
-  auto run = std::make_unique<run_state>(model, console);
-  run->check_balance = inputs.check_balance;
-  if (!run->metabolites.allocate() || !run->reactions.allocate() || !run->exchanges.allocate()) {
-    console.say("Can't allocate structure(s)\n");
-    return kStatusFailed;
+  int run(byte_sink& model_sink);
+
+ private:
+  // Reads one table to its end, or until it is full, one line at a time.
+  template <typename Table, typename LineHandler>
+  read_status read_table(byte_source& source, const Table& table, LineHandler read_one_line) {
+    reader_.start(source);
+    std::string_view line;
+    int line_number = 0;
+    while (!table.full()) {
+      const read_status status = reader_.read_line(line, line_number);
+      if (status != read_status::line) return status;
+      read_one_line(net_, line, line_number);
+    }
+    return read_status::end;
   }
 
   // A read error would otherwise pass for the end of the table and yield a
   // model cut short; the model keeps what was written so far.
-  auto read_failed = [&](std::string_view file_name) {
-    model.finish();
-    console.say("Can't read file '", file_name, "'\n");
-    return kStatusFailed;
-  };
-
-  // Each line reader lives for its phase only, so the next one reuses its memory.
-  model.write_text("NAME          from_xls\nROWS\n");
-  {
-    LineReader abbr(inputs.abbr);
-    if (read_metabolites(*run, abbr, inputs.abbr_name) == read_status::error) {
-      return read_failed(inputs.abbr_name);
-    }
-  }
-  model.write_text(kSeparator);
-  model.write_text("COLUMNS\n");
-  {
-    LineReader react(inputs.react);
-    if (read_reactions(*run, react, inputs.react_name) == read_status::error) {
-      return read_failed(inputs.react_name);
-    }
-  }
-  model.write_text(kSeparator);
-  {
-    LineReader exch(inputs.exch);
-    if (read_exchanges(*run, exch) == read_status::error) return read_failed(inputs.exch_name);
-  }
-  model.write_text(kSeparator);
-  model.write_text("RHS\nBOUNDS\n");
-  write_exchange_bounds(*run, inputs.exch_name);
-  model.write_text(kSeparator);
-  write_reversible_bounds(*run);
-  model.write_text("ENDATA\n");
-
-  if (!model.finish()) {
-    console.say("Can't write file '", inputs.mps_name, "'\n");
+  int read_failed(std::string_view file_name) {
+    model_.finish();
+    messages_.say("Can't read file '", file_name, "'\n");
     return kStatusFailed;
   }
-  console.say("Total ", model.lines_written(), " lines written into file '", inputs.mps_name,
-              "'\n\n");
-  console.say("Thank you for using the program.\n\n");
+
+  const conversion_inputs& inputs_;
+  console messages_;
+  model_writer model_;
+  line_reader reader_;  // one for the three tables, in turn
+  network net_;
+};
+
+int conversion::run(byte_sink& model_sink) {
+  model_.open(model_sink);
+  model_.write_header();
+  if (read_table(inputs_.abbr, net_.metabolites, read_metabolite_line) == read_status::error) {
+    return read_failed(inputs_.abbr_name);
+  }
+  finish_metabolites(net_, inputs_.abbr_name);
+
+  model_.write_separator();
+  model_.write_columns_header();
+  if (read_table(inputs_.react, net_.reactions, read_reaction_line) == read_status::error) {
+    return read_failed(inputs_.react_name);
+  }
+  finish_reactions(net_, inputs_.react_name);
+
+  model_.write_separator();
+  if (read_table(inputs_.exch, net_.exchanges, read_exchange_line) == read_status::error) {
+    return read_failed(inputs_.exch_name);
+  }
+
+  model_.write_separator();
+  model_.write_rhs_and_bounds_header();
+  write_exchange_bounds(net_, inputs_.exch_name);
+  model_.write_separator();
+  write_reversible_bounds(net_);
+  model_.write_end();
+
+  if (!model_.finish()) {
+    messages_.say("Can't write file '", inputs_.mps_name, "'\n");
+    return kStatusFailed;
+  }
+  messages_.say("Total ", model_.lines_written(), " lines written into file '", inputs_.mps_name,
+                "'\n\n");
+  messages_.say("Thank you for using the program.\n\n");
   return kStatusOk;
 }
 
-int run_command(int argc, const char* const* argv, ByteSink& console_sink) {
-  Console console(console_sink);
-  print_banner(console);
+// Closes a C stream that was opened but is not yet owned by a source or sink.
+struct file_closer {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using open_file = std::unique_ptr<std::FILE, file_closer>;
+
+}  // namespace
+
+int convert(const conversion_inputs& inputs, byte_sink& model_sink, byte_sink& console_sink) {
+  std::unique_ptr<conversion> run;
+  try {
+    run = std::make_unique<conversion>(inputs, console_sink);
+  } catch (const std::bad_alloc&) {
+    console messages(console_sink);
+    say_cant_allocate(messages);
+    return kStatusFailed;
+  }
+  return run->run(model_sink);
+}
+
+namespace {
+
+// The command line after the banner; may throw std::bad_alloc up to the
+// moment the model file is opened, and not after.
+int run_files(int argc, const char* const* argv, console& messages, byte_sink& console_sink) {
   if (argc - 1 < 3) {
-    print_usage(console);
+    print_usage(messages);
     return kStatusOk;
   }
 
@@ -122,37 +162,64 @@ int run_command(int argc, const char* const* argv, ByteSink& console_sink) {
   if (is_check_switch(argv[1])) {
     check_balance = false;
     first = 2;
-    console.say("Warning: Chemical balance of reactions will not be checked!\n\n");
+    messages.say("Warning: Chemical balance of reactions will not be checked!\n\n");
   }
-
-  // All four files are opened before any result is tested.
   const char* names[4] = {};
   for (int i = 0; i < 4; ++i) names[i] = first + i < argc ? argv[first + i] : nullptr;
-  std::FILE* inputs[3] = {};
-  for (int i = 0; i < 3; ++i) inputs[i] = names[i] ? std::fopen(names[i], "r") : nullptr;
-  std::FILE* output = nullptr;
-  if (names[3] != nullptr) {
-    // Opening an input for writing would empty it before it is read.
-    bool clash = false;
-    for (int i = 0; i < 3; ++i) clash = clash || (inputs[i] && same_file(names[i], names[3]));
-    if (!clash) output = std::fopen(names[3], "w");
+
+  // The model file is touched last: a name that is wrong, shifted or
+  // missing, a model file that is an input or the console, or memory that
+  // can't be had leaves the model file of an earlier run as it was.
+  open_file inputs[3];
+  for (int i = 0; i < 3; ++i) {
+    if (names[i] != nullptr) inputs[i].reset(open_for_reading(names[i]));
   }
-  if (!inputs[0] || !inputs[1] || !inputs[2] || !output) {
-    for (std::FILE* file : inputs) {
-      if (file) std::fclose(file);
-    }
-    if (output) std::fclose(output);
-    console.say("Can't read or create file(s) - check arguments\n");
+  if (!inputs[0] || !inputs[1] || !inputs[2] || names[3] == nullptr) {
+    say_cant_open(messages);
     return kStatusFailed;
   }
 
-  FileSource abbr(inputs[0]);
-  FileSource react(inputs[1]);
-  FileSource exch(inputs[2]);
-  FileSink model(output, /*owned=*/true);
-  conversion_inputs conversion{abbr,     react,    exch,     names[0],
-                               names[1], names[2], names[3], check_balance};
-  return convert(conversion, model, console_sink);
+  // Opening an input for writing would empty it before it is read, and model
+  // lines written into the console's file would mix with its messages. A
+  // terminal or /dev/null as both stores nothing, and is let be.
+  const file_identity model_identity = identity_of(names[3]);
+  const file_identity console_identity = identity_of_standard_output();
+  bool clash = model_identity.same_as(console_identity) && !console_identity.character_device;
+  for (const open_file& input : inputs) {
+    clash = clash || model_identity.same_as(identity_of(input.get()));
+  }
+  if (clash) {
+    say_cant_open(messages);
+    return kStatusFailed;
+  }
+
+  file_source abbr(inputs[0].release());
+  file_source react(inputs[1].release());
+  file_source exch(inputs[2].release());
+  const conversion_inputs files{abbr,     react,    exch,     names[0],
+                                names[1], names[2], names[3], check_balance};
+  const auto run = std::make_unique<conversion>(files, console_sink);
+
+  open_file output(open_for_writing(names[3]));
+  if (!output) {
+    say_cant_open(messages);
+    return kStatusFailed;
+  }
+  file_sink model(output.release(), /*owned=*/true);
+  return run->run(model);
+}
+
+}  // namespace
+
+int run_command(int argc, const char* const* argv, byte_sink& console_sink) {
+  console messages(console_sink);
+  print_banner(messages);
+  try {
+    return run_files(argc, argv, messages, console_sink);
+  } catch (const std::bad_alloc&) {
+    say_cant_allocate(messages);
+    return kStatusFailed;
+  }
 }
 
 }  // namespace rxnform

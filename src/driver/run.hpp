@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "driver/byte_sink.hpp"
 #include "driver/line_reader.hpp"
+#include "io/byte_sink.hpp"
 
 namespace rxnform {
 
@@ -14,9 +14,9 @@ constexpr int kStatusOk = 0;
 constexpr int kStatusFailed = -1;
 
 struct conversion_inputs {
-  ByteSource& abbr;   // the metabolite table
-  ByteSource& react;  // the reaction table
-  ByteSource& exch;   // the exchange reaction table
+  byte_source& abbr;   // the metabolite table
+  byte_source& react;  // the reaction table
+  byte_source& exch;   // the exchange reaction table
   // The four file names as typed, for the messages.
   std::string_view abbr_name;
   std::string_view react_name;
@@ -28,10 +28,10 @@ struct conversion_inputs {
 // Runs the conversion from the allocation of the tables to the closing
 // message, writing the model to `model` and every message to `console`.
 // Returns the exit status.
-int convert(const conversion_inputs& inputs, ByteSink& model, ByteSink& console);
+int convert(const conversion_inputs& inputs, byte_sink& model, byte_sink& console);
 
 // The program: banner, command line, files, then the conversion. Returns the
 // exit status.
-int run_command(int argc, const char* const* argv, ByteSink& console);
+int run_command(int argc, const char* const* argv, byte_sink& console);
 
 }  // namespace rxnform

@@ -1,38 +1,64 @@
 // The model file in fixed-column MPS format: its fixed texts, its three kinds
-// of record, and the count of lines written. Every line ends with CR LF.
+// of record, and `lines_written`. Every line ends with CR LF, written here on
+// every platform.
 //
-// Record layouts (columns counted from 1):
-//   row     " %c  %s"              type in column 2, row name from column 5
-//   entry   "    %-10s%s%*g"       column name in 5-14, row name from 15,
-//                                  value right-justified to column 36
-//   bound   " LO BND       %s%*g"  type in 2-3, set name BND in 5-7, column
-//                                  name from 15, value right-justified to 36
-// The value field is 22 characters minus the preceding name's length, so
-// names of up to 8 characters put every value's end in column 36. A longer
-// name is written whole and shifts what follows.
+// The records, with a ruler of the columns (counted from 1):
+//
+//            1         2         3
+//   123456789012345678901234567890123456
+//    N  g6p                               row    " %c  %s"
+//       PGI       g6p                 -1  entry  "    %-10s%s%*g"
+//    LO BND       Xglc               -10  bound  " LO BND       %s%*g"
+//
+// Row names start in column 5; column names in 5 to 14 (entries) or from 15
+// (bounds); the row name of an entry starts in 15; a value is right-justified
+// to end in column 36, in a field of 22 characters minus the name before it.
+// Every name the program writes has at most 8 characters, so these positions
+// hold for every record, and each record is laid out on a template of fixed
+// length.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 
-#include "driver/byte_sink.hpp"
+#include "io/byte_sink.hpp"
 #include "model_writer/number_format.hpp"
 
 namespace rxnform {
 
 enum class bound_type { lower, upper };
 
-class ModelWriter {
- public:
-  explicit ModelWriter(ByteSink& sink);
-  ModelWriter(const ModelWriter&) = delete;
-  ModelWriter& operator=(const ModelWriter&) = delete;
+// The bound that LP readers take for an unbounded flux: a reversible
+// reaction's pair, and an exchange bound its line does not give.
+constexpr double kFreeBound = 1e30;
 
-  // Fixed text of one or more whole lines, each ended by '\n' here.
-  void write_text(std::string_view lines);
+class model_writer {
+ public:
+  static constexpr std::size_t kMaxName = 8;  // longest row or column name
+
+  // Allocates the output buffer; writes wait for `open`.
+  model_writer();
+  model_writer(const model_writer&) = delete;
+  model_writer& operator=(const model_writer&) = delete;
+
+  // The destination of every line from now on.
+  void open(byte_sink& sink) { sink_ = &sink; }
+
+  // The fixed texts, in the order the model has them.
+  void write_header() { write_lines({"NAME          from_xls", "ROWS"}); }
+  void write_separator() {
+    write_lines({"********************************************************"});
+  }
+  void write_columns_header() { write_lines({"COLUMNS"}); }
+  void write_rhs_and_bounds_header() { write_lines({"RHS", "BOUNDS"}); }
+  void write_end() { write_lines({"ENDATA"}); }
+
+  // The records; every name has at most kMaxName characters.
   void write_row(char type, std::string_view name);
   inline void write_entry(std::string_view column, std::string_view row, double value);
   void write_bound(bound_type type, std::string_view column, double value);
@@ -46,26 +72,40 @@ class ModelWriter {
   void flush();
 
  private:
-  char* reserve(std::size_t length);
-  void commit(char* end);
-  // Appends a number right-justified in a field that ends in column 36 when
-  // the name before it (of `name_length` characters) starts in column 15.
-  char* put_value(char* out, std::size_t name_length, double value);
-  // The printed form of a value; valid until the next call.
-  inline std::string_view value_text(double value);
-  void write_entry_general(std::string_view column, std::string_view row, double value);
-
-  static constexpr std::size_t kColumnField = 10;  // column name: columns 5 to 14
-  static constexpr std::size_t kValueField = 22;   // name plus value: columns 15 to 36
-  static constexpr std::size_t kLineEnd = 2;       // CR LF
+  static constexpr std::size_t kRowAt = 14;     // a record's second name starts in column 15
+  static constexpr std::size_t kValueEnd = 36;  // a value ends in column 36
+  static constexpr std::size_t kLineEnd = 2;    // CR LF
+  static constexpr std::size_t kLongestLine = 56 + kLineEnd;  // the separator
   static constexpr std::size_t kBufferSize = std::size_t{256} * 1024;
 
-  ByteSink& sink_;
+  void write_lines(std::initializer_list<std::string_view> lines);
+  // Room for one line in the buffer.
+  char* line_start() {
+    if (used_ + kLongestLine > kBufferSize) flush();
+    return buffer_.get() + used_;
+  }
+  // Ends the line begun at line_start() that `length` characters hold, and
+  // counts it.
+  void end_line(std::size_t length) {
+    char* out = buffer_.get() + used_;
+    out[length] = '\r';
+    out[length + 1] = '\n';
+    used_ += length + kLineEnd;
+    ++lines_written_;
+  }
+  // The name from column 15 and the value right-justified to column 36, on
+  // a line whose first 14 columns are already laid out.
+  inline void put_name_and_value(char* out, std::string_view name, double value);
+  // The printed form of a value; valid until the next call.
+  inline std::string_view value_text(double value);
+
+  byte_sink* sink_ = nullptr;
   std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;              // bytes of buffer_ not yet handed to the sink
-  int lines_written_ = 0;             // every line written, fixed texts included
-  std::unique_ptr<char[]> oversize_;  // for a record longer than the buffer
-  // The last value printed, since a column's entries often repeat one.
+  std::size_t used_ = 0;   // bytes of buffer_ not yet handed to the sink
+  int lines_written_ = 0;  // every line written, fixed texts included
+  // The last value printed. Most values are -1 and 1 (never formatted at
+  // all), and the others repeat down a column: the cache spares most of the
+  // remaining conversions. FIGURE
   double cached_value_ = 0;
   char cached_text_[kNumberChars] = {'0'};
   std::size_t cached_length_ = 1;
@@ -74,6 +114,8 @@ class ModelWriter {
 namespace model_writer_detail {
 
 // Copies at most 16 bytes without a call: two overlapping loads and stores.
+// A memcpy of a variable length is a library call per name; with this the
+// entry writer is inlined whole. FIGURE
 inline void copy_short(char* out, const char* in, std::size_t n) {
   if (n >= 8) {
     std::uint64_t head, tail;
@@ -96,7 +138,7 @@ inline void copy_short(char* out, const char* in, std::size_t n) {
 
 }  // namespace model_writer_detail
 
-inline std::string_view ModelWriter::value_text(double value) {
+inline std::string_view model_writer::value_text(double value) {
   if (value == -1) return "-1";
   if (value == 1) return "1";
   if (!(value == cached_value_)) {
@@ -106,27 +148,22 @@ inline std::string_view ModelWriter::value_text(double value) {
   return std::string_view(cached_text_, cached_length_);
 }
 
-// Entries are most of the model file: the common case, where both names fit
-// their fields, is laid out here on a template of blanks at a fixed length.
-inline void ModelWriter::write_entry(std::string_view column, std::string_view row, double value) {
-  constexpr std::size_t kRowAt = 4 + kColumnField;         // the row name starts in column 15
-  constexpr std::size_t kValueEnd = kRowAt + kValueField;  // the value ends in column 36
-  constexpr std::size_t kLength = kValueEnd + kLineEnd;
-  if (column.size() > kColumnField || row.size() > 8) {
-    write_entry_general(column, row, value);
-    return;
-  }
-  const std::string_view text = value_text(value);  // at most 13 characters
-  if (used_ + kLength > kBufferSize) flush();
-  char* out = buffer_.get() + used_;
-  std::memset(out, ' ', kValueEnd);
-  model_writer_detail::copy_short(out + 4, column.data(), column.size());
-  model_writer_detail::copy_short(out + kRowAt, row.data(), row.size());
+inline void model_writer::put_name_and_value(char* out, std::string_view name, double value) {
+  assert(name.size() <= kMaxName);
+  const std::string_view text = value_text(value);  // at most 13 characters: one blank stays
+  std::memset(out + kRowAt, ' ', kValueEnd - kRowAt);
+  model_writer_detail::copy_short(out + kRowAt, name.data(), name.size());
   model_writer_detail::copy_short(out + kValueEnd - text.size(), text.data(), text.size());
-  out[kValueEnd] = '\r';
-  out[kValueEnd + 1] = '\n';
-  used_ += kLength;
-  ++lines_written_;
+  end_line(kValueEnd);
+}
+
+// Entries are most of the model file, so this one is inline.
+inline void model_writer::write_entry(std::string_view column, std::string_view row, double value) {
+  assert(column.size() <= kMaxName);
+  char* out = line_start();
+  std::memset(out, ' ', kRowAt);
+  model_writer_detail::copy_short(out + 4, column.data(), column.size());
+  put_name_and_value(out, row, value);
 }
 
 }  // namespace rxnform

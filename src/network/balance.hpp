@@ -2,9 +2,9 @@
 // per element, summed term by term in double precision.
 #pragma once
 
-#include <string>
+#include <cstddef>
 
-#include "driver/console.hpp"
+#include "io/console.hpp"
 #include "network/metabolites.hpp"
 
 namespace rxnform {
@@ -21,11 +21,16 @@ struct element_sums {
   }
   // True when every sum is within the tolerance; otherwise prints the report
   // naming the line and each element outside it.
-  bool test(int line_number, Console& console) const;
+  bool test(int line_number, console& messages) const;
 };
 
-// A sum as the balance report shows it: two decimals, rounded to nearest, and
-// without a minus sign when it rounds to zero.
-std::string format_balance_sum(double sum);
+// Room for a sum as the report prints it: the largest double has 309 digits
+// before the point.
+constexpr std::size_t kBalanceSumChars = 320;
+
+// Writes a sum as the balance report shows it: two decimals, rounded to
+// nearest, and without a minus sign when it rounds to zero. Returns the
+// number of characters written.
+std::size_t format_balance_sum(double sum, char (&out)[kBalanceSumChars]);
 
 }  // namespace rxnform

@@ -5,12 +5,11 @@
 
 #include <string_view>
 
-#include "driver/line_reader.hpp"
 #include "network/fixed_table.hpp"
 
 namespace rxnform {
 
-struct run_state;
+struct network;
 
 struct exchange_entry {
   char column_name[9];  // 'X' and the metabolite part; empty for a rejected line
@@ -21,13 +20,11 @@ struct exchange_entry {
 using exchange_table = fixed_table<exchange_entry, 500>;
 
 // One non-blank line of the exchange file.
-void read_exchange_line(run_state& run, std::string_view line, int line_number);
-
-// The exchange phase: reads the file to its end or until the table is full
-// and writes the exchange columns.
-read_status read_exchanges(run_state& run, LineReader& reader);
+// An accepted line writes its column's entry at once; its bounds wait for the
+// BOUNDS section.
+void read_exchange_line(network& net, std::string_view line, int line_number);
 
 // The bounds of the accepted exchange columns, then the summary.
-void write_exchange_bounds(run_state& run, std::string_view file_name);
+void write_exchange_bounds(network& net, std::string_view file_name);
 
 }  // namespace rxnform

@@ -1,71 +1,62 @@
 #include "network/metabolites.hpp"
 
-#include <cstring>
+#include <array>
 #include <limits>
 
-#include "driver/run_state.hpp"
-#include "network/table_reader.hpp"
+#include "network/network.hpp"
 #include "network/text.hpp"
 
 namespace rxnform {
 
 namespace {
 
-enum element : int {
-  carbon,
-  oxygen,
-  hydrogen,
-  nitrogen,
-  phosphorus,
-  sulfur,
-  cobalt,
-  iron,
-  potassium,
-  x_group,
-  r_group,
-  sodium,
-  selenium
-};
 constexpr int kUnknown = -1;
 
 // How an upper-case letter starts a symbol: alone, it is `single` when the
 // end of the field, a digit or the next upper-case letter follows; followed by
 // `second`, it is the two-letter symbol `pair`. Anything else is unknown.
-struct symbol_rule {
-  char letter;
-  int single;
-  char second;
-  int pair;
+struct letter_rule {
+  int single = kUnknown;
+  char second = 0;
+  int pair = kUnknown;
 };
 
-constexpr symbol_rule kSymbolRules[] = {
-    {'C', carbon, 'o', cobalt},     {'N', nitrogen, 'a', sodium},  {'S', sulfur, 'e', selenium},
-    {'F', kUnknown, 'e', iron},     {'O', oxygen, 0, kUnknown},    {'H', hydrogen, 0, kUnknown},
-    {'P', phosphorus, 0, kUnknown}, {'K', potassium, 0, kUnknown}, {'X', x_group, 0, kUnknown},
-    {'R', r_group, 0, kUnknown},
-};
+// The rules of the letters A to Z, made from the element table itself.
+constexpr std::array<letter_rule, 26> make_letter_rules() {
+  std::array<letter_rule, 26> rules{};
+  for (int e = 0; e < kElementCount; ++e) {
+    const std::string_view symbol = kElementSymbols[e];
+    letter_rule& rule = rules[symbol[0] - 'A'];
+    if (symbol.size() == 1) {
+      rule.single = e;
+    } else {
+      rule.second = symbol[1];
+      rule.pair = e;
+    }
+  }
+  return rules;
+}
+constexpr std::array<letter_rule, 26> kLetterRules = make_letter_rules();
 
 // Decides the symbol that starts with the upper-case letter at `pos`; sets
 // `length` to the symbol's number of characters.
 int element_at(std::string_view formula, std::size_t pos, std::size_t& length) {
   const char next = pos + 1 < formula.size() ? formula[pos + 1] : '\0';
+  const letter_rule& rule = kLetterRules[formula[pos] - 'A'];
   length = 1;
-  for (const symbol_rule& rule : kSymbolRules) {
-    if (rule.letter != formula[pos]) continue;
-    if (rule.second != 0 && next == rule.second) {
-      length = 2;
-      return rule.pair;
-    }
-    return next == '\0' || is_digit(next) || is_upper(next) ? rule.single : kUnknown;
+  if (rule.second != 0 && next == rule.second) {
+    length = 2;
+    return rule.pair;
   }
-  return kUnknown;
+  return next == '\0' || is_digit(next) || is_upper(next) ? rule.single : kUnknown;
 }
 
 }  // namespace
 
 inline std::uint64_t metabolite_table::key_of(std::string_view name) {
-  // Built from loads that stay inside the name: a short variable-length copy
-  // into a zeroed word would stall on every lookup.
+  // Built from loads that stay inside the name. A short copy of a variable
+  // length into a zeroed word stalls store forwarding on every lookup.
+  // FIGURE
   const char* bytes = name.data();
   const std::size_t n = name.size();
   auto load4 = [](const char* p) {  // compiles to one load; the same on any byte order
@@ -108,7 +99,7 @@ int metabolite_table::find(std::string_view name) const {
 }
 
 void parse_formula(std::string_view formula, int line_number,
-                   std::int32_t (&atom_counts)[kElementCount], Console& console) {
+                   std::int32_t (&atom_counts)[kElementCount], console& messages) {
   std::size_t pos = 0;
   while (pos < formula.size()) {
     if (!is_upper(formula[pos])) {
@@ -118,13 +109,13 @@ void parse_formula(std::string_view formula, int line_number,
     std::size_t length = 0;
     int e = element_at(formula, pos, length);
     if (e == kUnknown) {
-      console.say("Unknown atom ", std::string_view(&formula[pos], 1), " in line ", line_number,
-                  "\n");
+      messages.say("Unknown atom ", std::string_view(&formula[pos], 1), " in line ", line_number,
+                   "\n");
       return;
     }
     if (atom_counts[e] != 0) {
-      console.say("Repeated atom ", std::string_view(&formula[pos], 1), "... in line ", line_number,
-                  "\n");
+      messages.say("Repeated atom ", std::string_view(&formula[pos], 1), "... in line ",
+                   line_number, "\n");
       return;
     }
     pos += length;
@@ -143,39 +134,33 @@ void parse_formula(std::string_view formula, int line_number,
   }
 }
 
-void read_metabolite_line(run_state& run, std::string_view line, int line_number) {
-  metabolite_entry& entry = run.metabolites.add();
+void read_metabolite_line(network& net, std::string_view line, int line_number) {
+  metabolite_entry& entry = net.metabolites.add();
   std::size_t pos = 0;
   std::string_view abbreviation = next_field(line, pos);
   if (abbreviation.empty()) return;  // only white space: the slot stays empty, no row
   if (abbreviation.size() >= sizeof entry.abbreviation) {
-    run.console.say("Abbreviation too long in line ", line_number, " - truncated\n");
+    net.messages.say("Abbreviation too long in line ", line_number, " - truncated\n");
   }
   std::string_view name = store_field(entry.abbreviation, abbreviation);
 
-  if (run.check_balance) {
+  if (net.check_balance) {
     std::string_view formula = next_field(line, pos);
     if (formula.size() >= sizeof entry.formula) {
-      run.console.say("Formula too long in line ", line_number, " - truncated\n");
+      net.messages.say("Formula too long in line ", line_number, " - truncated\n");
     }
     store_field(entry.formula, formula);
-    parse_formula(formula, line_number, entry.atom_counts, run.console);  // the whole field
+    parse_formula(formula, line_number, entry.atom_counts, net.messages);  // the whole field
   }
 
-  run.model.write_row(run.objective_written ? 'E' : 'N', name);
-  run.objective_written = true;
-  run.metabolites.index(run.metabolites.count() - 1);
+  net.model.write_row(net.objective_written ? 'E' : 'N', name);
+  net.objective_written = true;
+  net.metabolites.index(net.metabolites.count() - 1);
 }
 
-read_status read_metabolites(run_state& run, LineReader& reader, std::string_view file_name) {
-  const read_status status =
-      read_table(reader, run.metabolites, [&](std::string_view line, int line_number) {
-        read_metabolite_line(run, line, line_number);
-      });
-  if (status == read_status::error) return status;
-  if (run.metabolites.full()) run.console.say("Too many metabolites - remainder ignored\n");
-  run.console.say(run.metabolites.count(), " metabolites accepted from file '", file_name, "'\n");
-  return read_status::end;
+void finish_metabolites(network& net, std::string_view file_name) {
+  if (net.metabolites.full()) net.messages.say("Too many metabolites - remainder ignored\n");
+  net.messages.say(net.metabolites.count(), " metabolites accepted from file '", file_name, "'\n");
 }
 
 }  // namespace rxnform

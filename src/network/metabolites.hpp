@@ -4,19 +4,19 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "driver/console.hpp"
-#include "driver/line_reader.hpp"
+#include "io/console.hpp"
 #include "network/fixed_table.hpp"
 
 namespace rxnform {
 
-struct run_state;
+struct network;
 
 // The elements of the balance check, in the order used everywhere an element
-// list stands: counts, sums and the balance report.
+// list stands: counts, sums, the balance report and the formula symbols.
 constexpr int kElementCount = 13;
 constexpr std::array<std::string_view, kElementCount> kElementSymbols = {
     "C", "O", "H", "N", "P", "S", "Co", "Fe", "K", "X", "R", "Na", "Se"};
@@ -37,8 +37,9 @@ class metabolite_table : public fixed_table<metabolite_entry, 1000> {
 
  private:
   static constexpr int kIndexBits = 11;
-  static constexpr std::size_t kIndexSize = std::size_t{1}
-                                            << kIndexBits;  // over twice the capacity
+  static constexpr std::size_t kIndexSize = std::size_t{1} << kIndexBits;
+  // The probe loops end only at a free slot, and stay short at most half full.
+  static_assert(kIndexSize >= std::size_t{2} * kCapacity);
 
   // An abbreviation's bytes, zero-padded to eight, as one comparable value:
   // names hold no NUL byte, so equal keys mean equal names.
@@ -55,13 +56,13 @@ class metabolite_table : public fixed_table<metabolite_entry, 1000> {
 // Sets the atom counts of one formula field. Stops at the first unknown or
 // repeated symbol, keeping the counts already set, and says so on the console.
 void parse_formula(std::string_view formula, int line_number,
-                   std::int32_t (&atom_counts)[kElementCount], Console& console);
+                   std::int32_t (&atom_counts)[kElementCount], console& messages);
 
-// One non-blank line of the metabolite file.
-void read_metabolite_line(run_state& run, std::string_view line, int line_number);
+// One non-blank line of the metabolite file: its entry and its row record.
+void read_metabolite_line(network& net, std::string_view line, int line_number);
 
-// The metabolite phase: reads the file to its end or until the table is full,
-// writes the ROWS records and prints the summary.
-read_status read_metabolites(run_state& run, LineReader& reader, std::string_view file_name);
+// After the last line: the too-many message when the table is full, then the
+// summary.
+void finish_metabolites(network& net, std::string_view file_name);
 
 }  // namespace rxnform

@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "driver/line_reader.hpp"
 #include "network/fixed_table.hpp"
 
 namespace rxnform {
 
-struct run_state;
+struct network;
 
 struct reaction_entry {
   std::int32_t reversible;  // 1 once a "<==>" arrow has been met
@@ -21,13 +20,14 @@ struct reaction_entry {
 using reaction_table = fixed_table<reaction_entry, 2000>;
 
 // One non-blank line of the reaction file.
-void read_reaction_line(run_state& run, std::string_view line, int line_number);
+// Its entries go to the model as the equation is scanned.
+void read_reaction_line(network& net, std::string_view line, int line_number);
 
-// The reaction phase: reads the file to its end or until the table is full,
-// writes the entries and prints the summary.
-read_status read_reactions(run_state& run, LineReader& reader, std::string_view file_name);
+// After the last line: the too-many message when the table is full, then the
+// summary with the count of balanced reactions.
+void finish_reactions(network& net, std::string_view file_name);
 
 // The free bounds of every reversible reaction, then their summary.
-void write_reversible_bounds(run_state& run);
+void write_reversible_bounds(network& net);
 
 }  // namespace rxnform

@@ -1,19 +1,21 @@
 // Fuzz target: one input holds the three tables, separated by "@@@@". A whole
 // conversion runs in-process, with the balance check on and then off, and
 // every run must keep the invariants of a correct converter; a broken one
-// aborts, which the fuzzer reports with the input.
+// aborts, which the fuzzer reports with the input. The same tables saved as
+// "Unicode text" (UTF-16 with its mark) must then give the same model and
+// messages; tables that are no valid UTF-8 are read as UTF-16 as they are.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "driver/byte_sink.hpp"
-#include "driver/line_reader.hpp"
-#include "driver/run.hpp"
+#include "../in_memory.hpp"
+#include "../unicode_text.hpp"
 
 namespace {
 
@@ -93,14 +95,27 @@ void check_console(std::string_view console) {
   }
 }
 
-// True when `name` was cut from something that stands in `text` (read with
-// its carriage returns dropped, as the converter reads it).
-bool defined_in(std::string_view text, std::string_view name) {
-  return !name.empty() && text.find(name) != std::string_view::npos;
+// A table's text with its carriage returns dropped, as the converter reads
+// it; none for a table that starts with a UTF-16 mark, whose names the
+// converter makes from its code units.
+using table_text = std::optional<std::string>;
+
+table_text as_read(std::string_view table) {
+  if (table.starts_with("\xFF\xFE") || table.starts_with("\xFE\xFF")) return std::nullopt;
+  std::string out;
+  for (char c : table) {
+    if (c != '\r') out += c;
+  }
+  return out;
 }
 
-void check_model(std::string_view model, std::string_view console, std::string_view abbr,
-                 std::string_view react, std::string_view exch) {
+// True when `name` was cut from something that stands in `text`.
+bool defined_in(const table_text& text, std::string_view name) {
+  return !name.empty() && (!text || text->find(name) != std::string::npos);
+}
+
+void check_model(std::string_view model, std::string_view console, const table_text& abbr,
+                 const table_text& react, const table_text& exch) {
   require(model.ends_with("ENDATA\r\n"), "model does not end with ENDATA CR LF", model);
   require(model.find('\0') == std::string_view::npos, "NUL byte in the model");
 
@@ -164,24 +179,33 @@ void check_model(std::string_view model, std::string_view console, std::string_v
           console);
 }
 
-std::string without_cr(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c != '\r') out += c;
-  }
-  return out;
-}
-
 void run_once(std::string_view abbr, std::string_view react, std::string_view exch,
               bool check_balance) {
-  rxnform::MemorySource a(abbr), r(react), e(exch);
-  rxnform::StringSink model, console;
-  rxnform::conversion_inputs inputs{a,           r,          e,           "abbr.txt",
-                                    "react.txt", "exch.txt", "model.mps", check_balance};
-  int status = rxnform::convert(inputs, model, console);
-  require(status == 0, "status is not 0", console.text());
-  check_console(console.text());
-  check_model(model.text(), console.text(), without_cr(abbr), without_cr(react), without_cr(exch));
+  const rxnform_test::conversion_result run =
+      rxnform_test::convert_in_memory(abbr, react, exch, check_balance);
+  require(run.status == 0, "status is not 0", run.console);
+  check_console(run.console);
+  check_model(run.model, run.console, as_read(abbr), as_read(react), as_read(exch));
+
+  const bool little_endian = (abbr.size() + react.size() + exch.size()) % 2 == 0;
+  const auto abbr16 = rxnform_test::unicode_text(abbr, little_endian);
+  const auto react16 = rxnform_test::unicode_text(react, little_endian);
+  const auto exch16 = rxnform_test::unicode_text(exch, little_endian);
+  if (abbr16 && react16 && exch16) {
+    const rxnform_test::conversion_result unicode =
+        rxnform_test::convert_in_memory(*abbr16, *react16, *exch16, check_balance);
+    require(unicode.console == run.console, "Unicode text gives other messages", unicode.console);
+    require(unicode.model == run.model, "Unicode text gives another model", unicode.model);
+  } else {
+    // Bytes that are no UTF-8, read as UTF-16: a model all the same.
+    const std::string mark = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+    const rxnform_test::conversion_result unicode =
+        rxnform_test::convert_in_memory(mark + std::string(abbr), mark + std::string(react),
+                                        mark + std::string(exch), check_balance);
+    require(unicode.status == 0, "status is not 0", unicode.console);
+    check_console(unicode.console);
+    require(unicode.model.ends_with("ENDATA\r\n"), "model does not end with ENDATA CR LF");
+  }
 }
 
 }  // namespace

@@ -3,16 +3,15 @@
 // can finish its sequence and report the failure once at the end.
 #pragma once
 
-#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace rxnform {
 
-class ByteSink {
+class byte_sink {
  public:
-  virtual ~ByteSink() = default;
+  virtual ~byte_sink() = default;
   // Appends bytes. After a failure further writes are dropped.
   virtual void write(std::string_view bytes) = 0;
   // Pushes everything out and releases the destination; false if any write,
@@ -21,12 +20,12 @@ class ByteSink {
 };
 
 // Writes to a C stream that the sink owns (or borrows, for standard output).
-class FileSink final : public ByteSink {
+class file_sink final : public byte_sink {
  public:
-  FileSink(std::FILE* file, bool owned);
-  ~FileSink() override;
-  FileSink(const FileSink&) = delete;
-  FileSink& operator=(const FileSink&) = delete;
+  file_sink(std::FILE* file, bool owned);
+  ~file_sink() override;
+  file_sink(const file_sink&) = delete;
+  file_sink& operator=(const file_sink&) = delete;
 
   void write(std::string_view bytes) override;
   bool finish() override;
@@ -38,7 +37,7 @@ class FileSink final : public ByteSink {
 };
 
 // Collects the bytes in memory; used by tests and the fuzzer.
-class StringSink final : public ByteSink {
+class string_sink final : public byte_sink {
  public:
   void write(std::string_view bytes) override { text_.append(bytes); }
   bool finish() override { return true; }

@@ -1,0 +1,135 @@
+#include "driver/system.hpp"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#endif
+
+namespace rxnform {
+
+#ifdef _WIN32
+
+namespace {
+
+std::wstring wide(const char* utf8) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  if (length <= 0) return std::wstring();
+  std::wstring text(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), length);
+  text.pop_back();  // the terminator
+  return text;
+}
+
+file_identity identity_of_handle(HANDLE handle) {
+  file_identity identity;
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return identity;
+  if (GetFileType(handle) == FILE_TYPE_CHAR) {
+    identity.character_device = true;
+    return identity;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) return identity;
+  identity.known = true;
+  identity.device = info.dwVolumeSerialNumber;
+  identity.index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  return identity;
+}
+
+}  // namespace
+
+std::FILE* open_for_reading(const char* name) { return _wfopen(wide(name).c_str(), L"rb"); }
+std::FILE* open_for_writing(const char* name) { return _wfopen(wide(name).c_str(), L"wb"); }
+
+file_identity identity_of(std::FILE* file) {
+  return identity_of_handle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))));
+}
+
+file_identity identity_of(const char* name) {
+  // Opened for no access at all, so a file in use can still be asked.
+  HANDLE handle =
+      CreateFileW(wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return file_identity();
+  file_identity identity = identity_of_handle(handle);
+  CloseHandle(handle);
+  return identity;
+}
+
+file_identity identity_of_standard_output() {
+  return identity_of_handle(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+void prepare_process() { SetConsoleOutputCP(CP_UTF8); }
+
+std::vector<std::string> utf8_arguments(int argc, wchar_t** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 0; i < argc; ++i) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    if (length > 0) {
+      WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, text.data(), length, nullptr, nullptr);
+    }
+    text.pop_back();  // the terminator
+    arguments.push_back(std::move(text));
+  }
+  return arguments;
+}
+
+#else
+
+namespace {
+
+file_identity identity_of_stat(const struct stat& info) {
+  file_identity identity;
+  identity.known = true;
+  identity.character_device = S_ISCHR(info.st_mode);
+  identity.device = static_cast<std::uint64_t>(info.st_dev);
+  identity.index = static_cast<std::uint64_t>(info.st_ino);
+  return identity;
+}
+
+file_identity identity_of_descriptor(int descriptor) {
+  struct stat info {};
+  if (fstat(descriptor, &info) != 0) return file_identity();
+  return identity_of_stat(info);
+}
+
+}  // namespace
+
+std::FILE* open_for_reading(const char* name) { return std::fopen(name, "rb"); }
+std::FILE* open_for_writing(const char* name) { return std::fopen(name, "wb"); }
+
+file_identity identity_of(std::FILE* file) { return identity_of_descriptor(fileno(file)); }
+
+file_identity identity_of(const char* name) {
+  struct stat info {};
+  if (stat(name, &info) != 0) return file_identity();
+  return identity_of_stat(info);
+}
+
+file_identity identity_of_standard_output() { return identity_of_descriptor(STDOUT_FILENO); }
+
+void prepare_process() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    const int stand_in = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+    if (stand_in >= 0 && stand_in != descriptor) {
+      dup2(stand_in, descriptor);
+      close(stand_in);
+    }
+  }
+}
+
+#endif
+
+}  // namespace rxnform

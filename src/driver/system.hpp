@@ -1,0 +1,47 @@
+// What the converter needs of its platform, the same on Linux and Windows:
+// files opened by their names as typed (UTF-8), in binary mode; a way to tell
+// that two names, or a name and standard output, lead to one file; and a
+// process that no closed or broken console can end early.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace rxnform {
+
+// Opens a file by its UTF-8 name in binary mode, for reading or for writing
+// (created, or emptied if it exists). Null on failure.
+std::FILE* open_for_reading(const char* name);
+std::FILE* open_for_writing(const char* name);
+
+// What makes a file itself, whatever the name it was reached by: a hard
+// link, another letter case or spelling of the path on Windows, /dev/stdout.
+struct file_identity {
+  bool known = false;             // the file exists and could be asked
+  bool character_device = false;  // a terminal or /dev/null: it stores nothing
+  std::uint64_t device = 0;
+  std::uint64_t index = 0;
+
+  bool same_as(const file_identity& other) const {
+    return known && other.known && device == other.device && index == other.index;
+  }
+};
+
+file_identity identity_of(std::FILE* file);
+file_identity identity_of(const char* name);
+file_identity identity_of_standard_output();
+
+// Sets the process up before any file is opened: a console that is closed
+// gets a stand-in, so no file of the run can take its place; writing to a
+// console or a model file that is gone, or too large, fails the write
+// instead of ending the process; a Windows console shows UTF-8.
+void prepare_process();
+
+#ifdef _WIN32
+// The command line's arguments in UTF-8.
+std::vector<std::string> utf8_arguments(int argc, wchar_t** argv);
+#endif
+
+}  // namespace rxnform

@@ -1,0 +1,31 @@
+// A whole conversion on in-memory tables, as the tests and the fuzzer run it:
+// the file names in the messages are abbr.txt, react.txt, exch.txt and
+// model.mps.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "driver/line_reader.hpp"
+#include "driver/run.hpp"
+#include "io/byte_sink.hpp"
+
+namespace rxnform_test {
+
+struct conversion_result {
+  int status;
+  std::string console;
+  std::string model;
+};
+
+inline conversion_result convert_in_memory(std::string_view abbr, std::string_view react,
+                                           std::string_view exch, bool check_balance = true) {
+  rxnform::memory_source a(abbr), r(react), e(exch);
+  rxnform::string_sink model, console;
+  const rxnform::conversion_inputs inputs{a,           r,          e,           "abbr.txt",
+                                          "react.txt", "exch.txt", "model.mps", check_balance};
+  const int status = rxnform::convert(inputs, model, console);
+  return {status, console.text(), model.text()};
+}
+
+}  // namespace rxnform_test
