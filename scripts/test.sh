@@ -9,6 +9,7 @@ jobs=$(nproc)
 need=()
 command -v glpsol >/dev/null || need+=(glpk-utils)
 command -v clp >/dev/null || need+=(coinor-clp)
+command -v lp_solve >/dev/null || need+=(lp-solve)
 command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
 command -v clang++ >/dev/null || need+=(clang)
@@ -28,27 +29,35 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 echo "== release build and tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DRXNFORM_TESTS=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DRXNFORM_TESTS=ON -DRXNFORM_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRXNFORM_TESTS=ON \
-  -DRXNFORM_SANITIZE=ON >/dev/null
+  -DRXNFORM_WERROR=ON -DRXNFORM_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== fuzz smoke run: the checked-in corpus, then a short random run"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DRXNFORM_TESTS=OFF -DRXNFORM_FUZZ=ON >/dev/null
+  -DRXNFORM_TESTS=OFF -DRXNFORM_WERROR=ON -DRXNFORM_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"
-fuzz_dir=$(mktemp -d)
-trap 'rm -rf "$fuzz_dir"' EXIT
-cp tests/fuzz/corpus/* "$fuzz_dir"/
 build-fuzz/tests/fuzz/fuzz_convert -runs=0 tests/fuzz/corpus
-build-fuzz/tests/fuzz/fuzz_convert -dict=tests/fuzz/rxnform.dict -max_len=8192 \
-  -max_total_time="${FUZZ_SECONDS:-60}" -artifact_prefix="$fuzz_dir/" "$fuzz_dir" 2>&1 | tail -n 3
+# The random run grows a copy of the corpus; a crash leaves its input in
+# build-fuzz/crashes/ and the run's whole output on the console.
+rm -rf build-fuzz/corpus build-fuzz/fuzz.log
+mkdir -p build-fuzz/corpus build-fuzz/crashes
+cp tests/fuzz/corpus/* build-fuzz/corpus/
+if ! build-fuzz/tests/fuzz/fuzz_convert -dict=tests/fuzz/rxnform.dict -max_len=8192 \
+  -max_total_time="${FUZZ_SECONDS:-60}" -artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus \
+  >build-fuzz/fuzz.log 2>&1; then
+  cat build-fuzz/fuzz.log
+  echo "fuzzing found a fault; its input is in build-fuzz/crashes/"
+  exit 1
+fi
+tail -n 2 build-fuzz/fuzz.log
 
 echo "== static checks: clang-format, clang-tidy, cppcheck"
 sources=$(git ls-files 'src/*.cpp' 'src/*.hpp' 'tests/*.cpp' 'tests/*.hpp' 'bench/*.cpp')
