@@ -6,6 +6,9 @@
 set -u
 build=$(realpath "$1")
 source=$(realpath "$2")
+for tool in cpack dpkg-deb dpkg man groff; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0

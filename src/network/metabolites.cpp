@@ -55,8 +55,10 @@ int element_at(std::string_view formula, std::size_t pos, std::size_t& length) {
 
 inline std::uint64_t metabolite_table::key_of(std::string_view name) {
   // Built from loads that stay inside the name. A short copy of a variable
-  // length into a zeroed word stalls store forwarding on every lookup.
-  // FIGURE
+  // length into a zeroed word is a library call, and its store then stalls
+  // the load of the word on every lookup: with it, the benchmark's worst case
+  // runs 339.0 M instructions instead of 311.8 M (callgrind), before counting
+  // the stalls.
   const char* bytes = name.data();
   const std::size_t n = name.size();
   auto load4 = [](const char* p) {  // compiles to one load; the same on any byte order
