@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Tables as a real spreadsheet program exports them: LibreOffice, headless,
+# saves each sheet of the bundled workbooks as tab-separated text, in UTF-8
+# and as "Unicode" (UTF-16), and rxnform must write the same model from
+# them as from the text tables. A workbook of pitfalls shows what the
+# README's export section warns of.
+#   usage: spreadsheet_test.sh RXNFORM SOURCE_DIR WORK_DIR
+set -u
+rxnform=$(realpath "$1")
+source=$(realpath "$2")
+command -v soffice >/dev/null || { echo "FAIL: LibreOffice (soffice) is not installed"; exit 1; }
+work=$3
+rm -rf "$work"
+mkdir -p "$work"
+work=$(realpath "$work")
+# LibreOffice keeps its profile under HOME: one inside the build folder.
+export HOME=$work/home
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Exports every sheet of a workbook: book, charset (76 UTF-8, 65535 UTF-16),
+# separator and text delimiter (character codes), cells as shown, out dir.
+export_sheets() {
+  local book=$1 charset=$2 separator=$3 delimiter=$4 as_shown=$5 out=$6
+  mkdir -p "$out"
+  soffice --headless --convert-to \
+    "csv:Text - txt - csv (StarCalc):$separator,$delimiter,$charset,1,,0,false,false,$as_shown,false,false,-1" \
+    --outdir "$out" "$book" >"$out.log" 2>&1 || { fail "soffice could not export $book"; cat "$out.log"; }
+}
+
+examples=$source/examples/central_carbon
+"$rxnform" "$examples/metabolites.txt" "$examples/reactions.txt" "$examples/exchanges.txt" \
+  "$work/tables.mps" >/dev/null || fail "rxnform failed on the text tables"
+for book in central_carbon.ods central_carbon.xlsx; do
+  for charset in 76 65535; do
+    out=$work/${book/./_}_$charset
+    export_sheets "$examples/$book" "$charset" 9 '' false "$out"
+    sheets=("$out/central_carbon-metabolites.csv" "$out/central_carbon-reactions.csv"
+            "$out/central_carbon-exchanges.csv")
+    if [ "$charset" = 65535 ]; then
+      [ "$(head -c 2 "${sheets[0]}" | od -An -tx1 | tr -d ' ')" = fffe ] \
+        || fail "$book: the Unicode export has no UTF-16 mark"
+    fi
+    "$rxnform" "${sheets[@]}" "$out.mps" >"$out.txt" || fail "$book ($charset): rxnform failed"
+    cmp -s "$out.mps" "$work/tables.mps" \
+      || fail "$book ($charset): the model differs from the text tables' model"
+  done
+done
+
+# The pitfalls, each with what rxnform then says.
+expect() { grep -qxF -- "$2" "$1" || fail "$(basename "$1"): no line '$2'"; }
+out=$work/pitfalls_tab
+export_sheets "$source/tests/spreadsheet/pitfalls.fods" 76 9 '' true "$out"
+"$rxnform" "$out/pitfalls-metabolites.csv" "$out/pitfalls-reactions.csv" \
+  "$out/pitfalls-exchanges.csv" "$out.mps" >"$out.txt"
+# An empty formula cell: the comment column after it is read as the formula.
+expect "$out/pitfalls-metabolites.csv" $'glc\t\tGlucose'
+expect "$out.txt" "Unknown atom G in line 2"
+# An empty row in the middle of a sheet is a line of tabs, not a blank line.
+expect "$out/pitfalls-exchanges.csv" $'\t\t\t'
+expect "$out.txt" "Invalid exchange reaction name in line 2"
+# A bound shown as 1,000.0 is read as 1, without a message.
+expect "$out/pitfalls-exchanges.csv" $'EX_glc(e)\t[e] glc <==>\t-10\t1,000.0'
+expect "$out.mps" $' UP BND       Xglc                 1\r'
+out=$work/pitfalls_blank
+export_sheets "$source/tests/spreadsheet/pitfalls.fods" 76 32 34 false "$out"
+"$rxnform" "$out/pitfalls-metabolites.csv" "$out/pitfalls-reactions.csv" \
+  "$out/pitfalls-exchanges.csv" "$out.mps" >"$out.txt"
+# Blank-separated text quotes every cell that holds a blank.
+expect "$out/pitfalls-reactions.csv" 'GLCt "glce --> glc"'
+expect "$out.txt" "Unknown name '\"glce' in line 1"
+
+[ "$failures" -eq 0 ] && echo "spreadsheet: exports from LibreOffice give the text tables' model"
+[ "$failures" -eq 0 ] || exit 1
