@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the release build, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz smoke run and
-# the static checks. Installs what a fresh Debian machine lacks.
+# Builds and runs every test: the release build (with the real LP solvers,
+# LibreOffice and the Debian package), the same tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer, the Windows build under wine, the fuzz smoke
+# run and the static checks. Installs what a fresh Debian machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -23,6 +24,9 @@ command -v man >/dev/null || need+=(man-db)
 command -v groff >/dev/null || need+=(groff-base)
 command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-64-posix)
+[ -x /usr/lib/wine/wine64 ] || need+=(wine64)
+[ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 if [ ${#need[@]} -gt 0 ]; then
   echo "== installing ${need[*]}"
   apt-get update -qq
@@ -40,6 +44,15 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRXNFORM_TESTS=ON \
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== Windows build: cross-built with mingw-w64, tests under wine"
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DRXNFORM_TESTS=ON \
+  -DRXNFORM_WERROR=ON -DRXNFORM_NATIVE_EXE="$PWD/build/rxnform" >/dev/null
+cmake --build build-windows -j "$jobs"
+# The first start of wine makes its prefix (half a minute): once, up front.
+WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all /usr/lib/wine/wine64 build-windows/rxnform.exe \
+  >/dev/null 2>&1 || true
+ctest --test-dir build-windows --output-on-failure
 
 echo "== fuzz smoke run: the checked-in corpus, then a short random run"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

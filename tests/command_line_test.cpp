@@ -134,11 +134,56 @@ TEST(CommandLine, ModelFileNamingAnInputLeavesTheInputUntouched) {
   EXPECT_EQ(read_file("exch.txt"), golden_cases().front().exch);
 }
 
+// Folders and files with names outside ASCII, given as UTF-8 on every platform.
+TEST(CommandLine, NamesOutsideAscii) {
+  scratch_dir dir;
+  const golden_case& example = golden_cases().front();
+  const fs::path folder(u8"M\u00fcller");
+  fs::create_directory(folder);
+  write_file(folder / u8"stoffw\u00e9chsel.txt", example.abbr);
+  write_file(folder / u8"reaktionen.txt", example.react);
+  write_file(folder / u8"austausch.txt", example.exch);
+  const std::string in = "M\xC3\xBCller/";
+  command_result result =
+      run_rxnform({in + "stoffw\xC3\xA9"
+                        "chsel.txt",
+                   in + "reaktionen.txt", in + "austausch.txt", in + "modell_\xC3\xA4.mps"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.console.find("6 metabolites accepted from file 'M\xC3\xBCller/stoffw\xC3\xA9"
+                                "chsel.txt'\n"),
+            std::string::npos);
+  EXPECT_EQ(read_file(folder / u8"modell_\u00e4.mps"), with_crlf(example.model));
+}
+
+#ifdef _WIN32
+// Windows names one file in many ways: another letter case, .\, a full path.
+TEST(CommandLine, WindowsSpellingsOfAnInputAreRefusedAsTheModel) {
+  scratch_dir dir;
+  write_example();
+  const std::string exch = read_file("exch.txt");
+  for (const std::string& output :
+       {std::string("EXCH.TXT"), std::string(".\\exch.txt"), fs::absolute("exch.txt").string()}) {
+    SCOPED_TRACE(output);
+    command_result result = run_rxnform({"abbr.txt", "react.txt", "exch.txt", output});
+    EXPECT_EQ(result.console, kCantOpen);
+    EXPECT_EQ(result.status, -1);
+    EXPECT_EQ(read_file("exch.txt"), exch);
+  }
+}
+#endif
+
 TEST(CommandLine, ReadErrorStopsTheRunAndSaysWhichFile) {
   scratch_dir dir;
   write_example();
   fs::create_directory("tables");
   command_result result = run_rxnform({"abbr.txt", "tables", "exch.txt", "out.mps"});
+#ifdef _WIN32
+  // Windows opens no directory as a file: the name is refused up front.
+  EXPECT_EQ(result.console, kCantOpen);
+  EXPECT_EQ(result.status, -1);
+  EXPECT_FALSE(fs::exists("out.mps"));
+  return;
+#endif
   EXPECT_EQ(result.console,
             "6 metabolites accepted from file 'abbr.txt'\n"
             "Can't read file 'tables'\n");

@@ -1,9 +1,10 @@
 #include "driver/system.hpp"
 
 #ifdef _WIN32
-#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include <cstring>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,11 +36,13 @@ file_identity identity_of_handle(HANDLE handle) {
     identity.character_device = true;
     return identity;
   }
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(handle, &info)) return identity;
+  FILE_ID_INFO info;
+  if (!GetFileInformationByHandleEx(handle, FileIdInfo, &info, sizeof info)) return identity;
   identity.known = true;
-  identity.device = info.dwVolumeSerialNumber;
-  identity.index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  identity.device = info.VolumeSerialNumber;
+  identity.device_known = info.VolumeSerialNumber != 0;
+  static_assert(sizeof info.FileId.Identifier == sizeof identity.index);
+  std::memcpy(identity.index, info.FileId.Identifier, sizeof identity.index);
   return identity;
 }
 
@@ -92,7 +95,7 @@ file_identity identity_of_stat(const struct stat& info) {
   identity.known = true;
   identity.character_device = S_ISCHR(info.st_mode);
   identity.device = static_cast<std::uint64_t>(info.st_dev);
-  identity.index = static_cast<std::uint64_t>(info.st_ino);
+  identity.index[0] = static_cast<std::uint64_t>(info.st_ino);
   return identity;
 }
 

@@ -21,11 +21,13 @@ std::FILE* open_for_writing(const char* name);
 struct file_identity {
   bool known = false;             // the file exists and could be asked
   bool character_device = false;  // a terminal or /dev/null: it stores nothing
-  std::uint64_t device = 0;
-  std::uint64_t index = 0;
+  bool device_known = true;       // wine tells no volume for a handle it inherits
+  std::uint64_t device = 0;       // device, or volume serial number
+  std::uint64_t index[2] = {};    // inode, or 128-bit file id
 
   bool same_as(const file_identity& other) const {
-    return known && other.known && device == other.device && index == other.index;
+    return known && other.known && index[0] == other.index[0] && index[1] == other.index[1] &&
+           (device == other.device || !device_known || !other.device_known);
   }
 };
 

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# rxnform.exe under wine, as a Windows user runs it: the same model, byte for
+# byte, as the native build writes, also from "Unicode text" tables; names
+# outside ASCII on its command line; /c; the model file refused under the
+# Windows spellings of an input and as the console's file; console lines
+# that end in CR LF.
+# Last, the ZIP that CPack makes in the build folder must hold the program,
+# the README, the examples and the manual as text, and run from there.
+#   usage: windows_test.sh RXNFORM_EXE NATIVE_RXNFORM EXAMPLES_DIR BUILD_DIR
+set -u
+exe=$(realpath "$1")
+native=$(realpath "$2")
+examples=$(realpath "$3")
+build=$(realpath "$4")
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || { echo "FAIL: wine64 is not installed"; exit 1; }
+command -v iconv >/dev/null || { echo "FAIL: iconv is not installed"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# wine hands the arguments over to the program in UTF-16, from UTF-8 here.
+win() { LC_ALL=C.UTF-8 "$wine" "$exe" "$@" 2>>wine-stderr.txt; }
+tables=(metabolites.txt reactions.txt exchanges.txt)
+
+for network in central_carbon worked_example; do
+  mkdir -p "$network/native" "$network/windows"
+  cp "$examples/$network"/*.txt "$network/native"/
+  cp "$examples/$network"/*.txt "$network/windows"/
+  (cd "$network/native" && "$native" "${tables[@]}" model.mps >console.txt) \
+    || fail "$network: native run failed"
+  (cd "$network/windows" && win "${tables[@]}" model.mps >console.txt)
+  status=$?
+  [ "$status" -eq 0 ] || fail "$network: rxnform.exe exited $status"
+  cmp -s "$network/native/model.mps" "$network/windows/model.mps" \
+    || fail "$network: rxnform.exe wrote another model than the native build"
+  [ "$(grep -c $'\r$' "$network/windows/console.txt")" = "$(wc -l <"$network/windows/console.txt")" ] \
+    || fail "$network: a console line of rxnform.exe does not end in CR LF"
+  [ "$(tr -d '\r' <"$network/windows/console.txt")" = "$(cat "$network/native/console.txt")" ] \
+    || fail "$network: rxnform.exe printed other messages"
+
+  # The same tables saved as "Unicode text": UTF-16 with its mark.
+  mkdir "$network/unicode"
+  for table in "${tables[@]}"; do
+    { printf '\377\376'; iconv -f UTF-8 -t UTF-16LE "$network/native/$table"; } \
+      >"$network/unicode/$table"
+  done
+  (cd "$network/unicode" && win "${tables[@]}" model.mps >console.txt) \
+    || fail "$network: rxnform.exe failed on Unicode text"
+  cmp -s "$network/native/model.mps" "$network/unicode/model.mps" \
+    || fail "$network: the Unicode text gave another model"
+done
+
+cd central_carbon/windows || exit 1
+native_model=$(realpath ../native/model.mps)
+what="names outside ASCII"
+mkdir "Müller"
+cp "${tables[@]}" "Müller/"
+mv "Müller/metabolites.txt" "Müller/stoffwéchsel.txt"
+win "Müller/stoffwéchsel.txt" "Müller\\reactions.txt" "Müller/exchanges.txt" "Müller/modell_ä.mps" \
+  >out.txt
+status=$?
+[ "$status" -eq 0 ] || fail "$what: status $status: $(tr -d '\r' <out.txt | tail -n 3)"
+cmp -s "$native_model" "Müller/modell_ä.mps" || fail "$what: the model differs"
+grep -q "19 metabolites accepted from file 'Müller/stoffwéchsel.txt'" out.txt \
+  || fail "$what: the console does not name the file as typed"
+
+what="the switch /c"
+win /c "${tables[@]}" switch.mps >out.txt
+status=$?
+[ "$status" -eq 0 ] || fail "$what: status $status"
+grep -q "Warning: Chemical balance of reactions will not be checked!" out.txt \
+  || fail "$what: no warning"
+
+# One file under its Windows spellings; the exchange table stays as it is.
+cp exchanges.txt exchanges.orig
+windows_path="Z:$(pwd | tr / '\\')\\exchanges.txt"
+for output in EXCHANGES.TXT '.\exchanges.txt' "$windows_path" "${windows_path^^}"; do
+  what="model file $output"
+  win "${tables[@]}" "$output" >out.txt
+  status=$?
+  [ "$status" -eq 255 ] || fail "$what: status $status, expected 255"
+  grep -q "Can't read or create file(s) - check arguments" out.txt || fail "$what: no refusal"
+  cmp -s exchanges.txt exchanges.orig || fail "$what: the exchange table was changed"
+done
+what="model file that is the console's file"
+win "${tables[@]}" console.mps >console.mps
+status=$?
+[ "$status" -eq 255 ] || fail "$what: status $status, expected 255"
+grep -q "ROWS" console.mps && fail "$what: model lines in the console's file"
+
+what="the ZIP"
+(cd "$build" && cpack -G ZIP -B "$work/zip" >"$work/cpack.log" 2>&1) \
+  || { fail "$what: cpack failed"; cat "$work/cpack.log"; }
+zip=$(ls "$work"/zip/rxnform-*-win64.zip 2>/dev/null | head -n 1)
+if [ -z "$zip" ]; then
+  fail "$what: no rxnform-VERSION-win64.zip"
+else
+  mkdir "$work/unzipped"
+  (cd "$work/unzipped" && cmake -E tar xf "$zip") || fail "$what: it does not unpack"
+  top=$(ls -d "$work"/unzipped/rxnform-*-win64)
+  for file in rxnform.exe README.md rxnform.txt examples/central_carbon/metabolites.txt \
+              examples/central_carbon/central_carbon.xlsx; do
+    [ -f "$top/$file" ] || fail "$what: no $file in the ZIP"
+  done
+  grep -q "rxnform \[-c\] abbr_file react_file exch_file mps_file" "$top/rxnform.txt" \
+    || fail "$what: the manual is no plain text"
+  (cd "$top/examples/central_carbon" \
+     && LC_ALL=C.UTF-8 "$wine" ../../rxnform.exe "${tables[@]}" zipped.mps >/dev/null 2>&1) \
+    || fail "$what: its rxnform.exe does not run"
+  cmp -s "$top/examples/central_carbon/zipped.mps" "$native_model" \
+    || fail "$what: its rxnform.exe writes another model"
+fi
+
+[ "$failures" -eq 0 ] && echo "windows: rxnform.exe under wine writes the native build's models"
+[ "$failures" -eq 0 ] || exit 1
