@@ -5,6 +5,7 @@
 #pragma once
 
 #include <charconv>
+#include <concepts>
 #include <cstddef>
 #include <string_view>
 
@@ -12,15 +13,19 @@
 
 namespace rxnform {
 
+// What a message is made of: texts and `int`s only, so that a `char` can't
+// print as its code nor a wider integer be cut without a word.
+template <typename T>
+concept message_piece = std::same_as<T, int> || std::convertible_to<const T&, std::string_view>;
+
 class console {
  public:
   explicit console(byte_sink& sink) : sink_(sink) {}
   console(const console&) = delete;
   console& operator=(const console&) = delete;
 
-  // One message from its pieces: texts and `int`s only, so that a `char`
-  // can't print as its code nor a wider integer be cut without a word.
-  template <typename... Pieces>
+  // One message from its pieces.
+  template <message_piece... Pieces>
   void say(const Pieces&... pieces) {
     (append(pieces), ...);
     flush();
@@ -38,15 +43,11 @@ class console {
     text.copy(buffer_ + used_, text.size());
     used_ += text.size();
   }
-  void append(const char* text) { append(std::string_view(text)); }
   void append(int number) {
     char digits[16];
     auto result = std::to_chars(digits, digits + sizeof digits, number);
     append(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
   }
-  template <typename Other>
-  void append(const Other&) = delete;
-
   void flush() {
     if (used_ == 0) return;
     sink_.write(std::string_view(buffer_, used_));
