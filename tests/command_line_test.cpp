@@ -70,6 +70,8 @@ TEST(CommandLine, UsageAndFilesThatCannotBeOpenedTouchNoFile) {
       {{"--help", "abbr.txt", "react.txt", "exch.txt"}, kCantOpen, -1},
       {{"-h", "abbr.txt", "react.txt", "exch.txt"}, kCantOpen, -1},
       {{"-x", "abbr.txt", "react.txt", "exch.txt"}, kCantOpen, -1},
+      // A directory given as a table.
+      {{"abbr.txt", "tables", "exch.txt", "old.mps"}, kCantOpen, -1},
       // An input that is missing, or can't be read, named again as the model.
       {{"abbr.txt", "react.txt", "gone.txt", "gone.txt"}, kCantOpen, -1},
       {{"abbr.txt", "react.txt", "locked.txt", "locked.txt"}, kCantOpen, -1},
@@ -78,6 +80,7 @@ TEST(CommandLine, UsageAndFilesThatCannotBeOpenedTouchNoFile) {
     scratch_dir dir;
     write_example();
     write_file("old.mps", "the model of an earlier run\r\n");
+    fs::create_directory("tables");
     write_file("locked.txt", "EX_glc(e) [e] glc <==> -10 1000\n");
     fs::permissions("locked.txt", fs::perms::owner_write);            // writable, not readable
     const bool can_read_locked = std::ifstream("locked.txt").good();  // root reads anything
@@ -172,21 +175,15 @@ TEST(CommandLine, WindowsSpellingsOfAnInputAreRefusedAsTheModel) {
 }
 #endif
 
+// A file whose reads fail: /proc/self/mem opens, and its first read gives EIO.
 TEST(CommandLine, ReadErrorStopsTheRunAndSaysWhichFile) {
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem here";
   scratch_dir dir;
   write_example();
-  fs::create_directory("tables");
-  command_result result = run_rxnform({"abbr.txt", "tables", "exch.txt", "out.mps"});
-#ifdef _WIN32
-  // Windows opens no directory as a file: the name is refused up front.
-  EXPECT_EQ(result.console, kCantOpen);
-  EXPECT_EQ(result.status, -1);
-  EXPECT_FALSE(fs::exists("out.mps"));
-  return;
-#endif
+  command_result result = run_rxnform({"abbr.txt", "/proc/self/mem", "exch.txt", "out.mps"});
   EXPECT_EQ(result.console,
             "6 metabolites accepted from file 'abbr.txt'\n"
-            "Can't read file 'tables'\n");
+            "Can't read file '/proc/self/mem'\n");
   EXPECT_EQ(result.status, -1);
   // The model keeps what was written before the failure.
   const std::string model = read_file("out.mps");

@@ -41,9 +41,16 @@ expect_no_console "Thank you"
 
 what="a directory as the reaction table"
 mkdir tables.d
+echo "old" >model.mps
 run metabolites.txt tables.d exchanges.txt model.mps
 expect_status 255
-expect_console "Can't read file 'tables.d'"
+expect_console "Can't read or create file(s) - check arguments"
+[ "$(cat model.mps)" = old ] || fail "$what: the old model was changed"
+
+what="a table whose reads fail"
+run metabolites.txt /proc/self/mem exchanges.txt model.mps
+expect_status 255
+expect_console "Can't read file '/proc/self/mem'"
 expect_no_console "reactions accepted"
 
 what="missing input with the model of an earlier run"

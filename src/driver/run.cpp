@@ -179,16 +179,19 @@ int run_files(int argc, const char* const* argv, console& messages, byte_sink& c
     return kStatusFailed;
   }
 
-  // Opening an input for writing would empty it before it is read, and model
-  // lines written into the console's file would mix with its messages. A
-  // terminal or /dev/null as both stores nothing, and is let be.
+  // A directory opens for reading on Linux, but its first read fails: it is
+  // no table here, as on Windows, which does not open it at all. Opening an
+  // input for writing would empty it before it is read, and model lines
+  // written into the console's file would mix with its messages. A terminal
+  // or /dev/null as both stores nothing, and is let be.
   const file_identity model_identity = identity_of(names[3]);
   const file_identity console_identity = identity_of_standard_output();
-  bool clash = model_identity.same_as(console_identity) && !console_identity.character_device;
+  bool refused = model_identity.same_as(console_identity) && !console_identity.character_device;
   for (const open_file& input : inputs) {
-    clash = clash || model_identity.same_as(identity_of(input.get()));
+    const file_identity input_identity = identity_of(input.get());
+    refused = refused || input_identity.directory || model_identity.same_as(input_identity);
   }
-  if (clash) {
+  if (refused) {
     say_cant_open(messages);
     return kStatusFailed;
   }

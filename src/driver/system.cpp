@@ -94,6 +94,7 @@ file_identity identity_of_stat(const struct stat& info) {
   file_identity identity;
   identity.known = true;
   identity.character_device = S_ISCHR(info.st_mode);
+  identity.directory = S_ISDIR(info.st_mode);
   identity.device = static_cast<std::uint64_t>(info.st_dev);
   identity.index[0] = static_cast<std::uint64_t>(info.st_ino);
   return identity;

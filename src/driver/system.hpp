@@ -21,6 +21,7 @@ std::FILE* open_for_writing(const char* name);
 struct file_identity {
   bool known = false;             // the file exists and could be asked
   bool character_device = false;  // a terminal or /dev/null: it stores nothing
+  bool directory = false;         // no table, though it may open for reading
   bool device_known = true;       // wine tells no volume for a handle it inherits
   std::uint64_t device = 0;       // device, or volume serial number
   std::uint64_t index[2] = {};    // inode, or 128-bit file id
