@@ -18,7 +18,7 @@ class byte_source {
   virtual ~byte_source() = default;
   // Reads up to `capacity` bytes; 0 at the end of the data or on an error.
   virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
-  // True once a read has failed (an I/O error, a directory given as a file).
+  // True once a read has failed (an I/O error).
   virtual bool failed() const = 0;
 };
 
