@@ -7,21 +7,27 @@
 #ifdef _WIN32
 #include <string>
 #include <vector>
+#endif
 
-// Windows hands the arguments over in UTF-16; the converter takes UTF-8.
-int wmain(int argc, wchar_t** wide_argv) {
-  rxnform::prepare_process();
-  const std::vector<std::string> arguments = rxnform::utf8_arguments(argc, wide_argv);
-  std::vector<const char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  argv.push_back(nullptr);
-  rxnform::file_sink console(stdout, /*owned=*/false);
-  return rxnform::run_command(argc, argv.data(), console);
-}
-#else
-int main(int argc, char** argv) {
+namespace {
+
+int run_program(int argc, const char* const* argv) {
   rxnform::prepare_process();
   rxnform::file_sink console(stdout, /*owned=*/false);
   return rxnform::run_command(argc, argv, console);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the arguments over in UTF-16; the converter takes UTF-8.
+int wmain(int argc, wchar_t** wide_argv) {
+  const std::vector<std::string> arguments = rxnform::utf8_arguments(argc, wide_argv);
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
+  return run_program(argc, argv.data());
+}
+#else
+int main(int argc, char** argv) { return run_program(argc, argv); }
 #endif
