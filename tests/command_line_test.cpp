@@ -43,54 +43,110 @@ std::map<std::string, std::string> files_in(const fs::path& dir) {
   return files;
 }
 
+// Whether this process reads a file that only its owner may write: root does.
+bool can_read_locked() {
+  scratch_dir dir;
+  write_file("probe.txt", "x");
+  fs::permissions("probe.txt", fs::perms::owner_write);
+  return std::ifstream("probe.txt").good();
+}
+
 struct fatal_case {
   std::vector<std::string> args;
   std::string console;
   int status;
 };
 
+// The refusal and the line that says why.
+std::string refused(const std::string& reason) { return kCantOpen + reason + "\n"; }
+
 // A run that ends before the conversion creates nothing, empties nothing and
-// changes nothing: the tables and the model of an earlier run, old.mps, stay
-// as they were.
-TEST(CommandLine, UsageAndFilesThatCannotBeOpenedTouchNoFile) {
+// changes nothing: the tables, the model of an earlier run (old.mps) and
+// every other file stay as they were.
+TEST(CommandLine, UsageAndRefusedFilesTouchNoFile) {
+  // As root every file can be read, so locked.txt reaches the later check.
+  const std::string locked_refusal = can_read_locked()
+                                         ? refused("Model file 'locked.txt' is one of the tables")
+                                         : refused("File 'locked.txt' can't be opened for reading");
   const std::vector<fatal_case> cases = {
       {{}, kUsage, 0},
       {{"abbr.txt"}, kUsage, 0},
       {{"abbr.txt", "react.txt"}, kUsage, 0},
       {{"-c", "abbr.txt"}, kUsage, 0},
-      {{"abbr.txt", "react.txt", "exch.txt"}, kCantOpen, -1},
-      {{"-c", "abbr.txt", "react.txt", "exch.txt"}, kNoCheck + kCantOpen, -1},
-      {{"abbr.txt", "missing.txt", "exch.txt", "old.mps"}, kCantOpen, -1},
-      {{"abbr.txt", "react.txt", "exch.txt", "no-such-dir/out.mps"}, kCantOpen, -1},
-      // The model named first, before it exists: the tables shift by one and
-      // the exchange table would be the model.
-      {{"new.mps", "abbr.txt", "react.txt", "exch.txt"}, kCantOpen, -1},
+      {{"abbr.txt", "react.txt", "exch.txt"}, refused("Missing argument: mps_file"), -1},
+      {{"-c", "abbr.txt", "react.txt", "exch.txt"},
+       kNoCheck + refused("Missing argument: mps_file"),
+       -1},
+      {{"-c", "abbr.txt", "react.txt"}, kNoCheck + refused("Missing argument: exch_file"), -1},
+      {{"abbr.txt", "missing.txt", "exch.txt", "old.mps"},
+       refused("File 'missing.txt' not found"),
+       -1},
+      {{"abbr.txt", "react.txt", "exch.txt", "no-such-dir/out.mps"},
+       refused("Can't create model file 'no-such-dir/out.mps'"),
+       -1},
+      // The model named first: the names shift by one and the exchange table
+      // would become the model. Before the model exists it is no table to
+      // read; once it exists, the exchange table is no model to replace.
+      {{"new.mps", "abbr.txt", "react.txt", "exch.txt"}, refused("File 'new.mps' not found"), -1},
+      {{"old.mps", "abbr.txt", "react.txt", "exch.txt"},
+       refused("'exch.txt' is not a model file and is kept"),
+       -1},
+      {{"-c", "old.mps", "abbr.txt", "react.txt", "exch.txt"},
+       kNoCheck + refused("'exch.txt' is not a model file and is kept"),
+       -1},
+      // `rxnform *.txt old.mps` where the folder also holds notes.txt.
+      {{"abbr.txt", "exch.txt", "notes.txt", "react.txt", "old.mps"},
+       refused("'react.txt' is not a model file and is kept"),
+       -1},
+      {{"abbr.txt", "react.txt", "exch.txt", "notes.txt"},
+       refused("'notes.txt' is not a model file and is kept"),
+       -1},
       // A stray first argument is a file name, so the names shift too.
-      {{"-v", "abbr.txt", "react.txt", "exch.txt", "old.mps"}, kCantOpen, -1},
-      {{"--help", "abbr.txt", "react.txt", "exch.txt"}, kCantOpen, -1},
-      {{"-h", "abbr.txt", "react.txt", "exch.txt"}, kCantOpen, -1},
-      {{"-x", "abbr.txt", "react.txt", "exch.txt"}, kCantOpen, -1},
-      // A directory given as a table.
-      {{"abbr.txt", "tables", "exch.txt", "old.mps"}, kCantOpen, -1},
+      {{"-v", "abbr.txt", "react.txt", "exch.txt", "old.mps"}, refused("File '-v' not found"), -1},
+      {{"--help", "abbr.txt", "react.txt", "exch.txt"}, refused("File '--help' not found"), -1},
+      {{"-h", "abbr.txt", "react.txt", "exch.txt"}, refused("File '-h' not found"), -1},
+      {{"-x", "abbr.txt", "react.txt", "exch.txt"}, refused("File '-x' not found"), -1},
+      // Folders: as a table, as the model.
+      {{"abbr.txt", "tables", "exch.txt", "old.mps"},
+       refused("'tables' is a folder, not a table"),
+       -1},
+      {{"abbr.txt", "react.txt", "exch.txt", "tables"},
+       refused("Can't create model file 'tables'"),
+       -1},
       // An input that is missing, or can't be read, named again as the model.
-      {{"abbr.txt", "react.txt", "gone.txt", "gone.txt"}, kCantOpen, -1},
-      {{"abbr.txt", "react.txt", "locked.txt", "locked.txt"}, kCantOpen, -1},
+      {{"abbr.txt", "react.txt", "gone.txt", "gone.txt"}, refused("File 'gone.txt' not found"), -1},
+      {{"abbr.txt", "react.txt", "locked.txt", "locked.txt"}, locked_refusal, -1},
   };
   for (const fatal_case& c : cases) {
     scratch_dir dir;
     write_example();
-    write_file("old.mps", "the model of an earlier run\r\n");
+    write_file("old.mps", "* the model of an earlier run\r\n");
+    write_file("notes.txt", "to do: add the pentose phosphate pathway\n");
     fs::create_directory("tables");
     write_file("locked.txt", "EX_glc(e) [e] glc <==> -10 1000\n");
-    fs::permissions("locked.txt", fs::perms::owner_write);            // writable, not readable
-    const bool can_read_locked = std::ifstream("locked.txt").good();  // root reads anything
+    fs::permissions("locked.txt", fs::perms::owner_write);  // writable, not readable
     const auto before = files_in(dir.path());
     command_result result = run_rxnform(c.args);
     SCOPED_TRACE(testing::PrintToString(c.args));
-    if (can_read_locked && !c.args.empty() && c.args.back() == "locked.txt") continue;
     EXPECT_EQ(result.console, c.console);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(files_in(dir.path()), before);
+  }
+}
+
+// An existing model file is replaced when it is empty or begins as a model
+// does; nothing else is left in the folder.
+TEST(CommandLine, ModelFilesThatAreReplaced) {
+  for (const char* old :
+       {"", "*", "* the model of an earlier run\r\n", "NAME          from_xls\r\n"}) {
+    scratch_dir dir;
+    write_example();
+    write_file("model.mps", old);
+    SCOPED_TRACE(old);
+    command_result result = run_rxnform({"abbr.txt", "react.txt", "exch.txt", "model.mps"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file("model.mps"), with_crlf(golden_cases().front().model));
+    EXPECT_EQ(files_in(dir.path()).size(), 4U);
   }
 }
 
@@ -116,7 +172,7 @@ TEST(CommandLine, AbsolutePathIntoADirectoryStartingWithCIsAFileName) {
     scratch_dir dir;
     command_result result = run_rxnform({abbr, "react.txt", "exch.txt", "out.mps"});
     SCOPED_TRACE(abbr);
-    EXPECT_EQ(result.console, kCantOpen);
+    EXPECT_EQ(result.console, refused(std::string("File '") + abbr + "' not found"));
     EXPECT_EQ(result.status, -1);
   }
 }
@@ -129,7 +185,8 @@ TEST(CommandLine, ModelFileNamingAnInputLeavesTheInputUntouched) {
   for (const char* output : {"abbr.txt", "./react.txt", "link.txt", "exch.txt"}) {
     SCOPED_TRACE(output);
     command_result result = run_rxnform({"abbr.txt", "react.txt", "exch.txt", output});
-    EXPECT_EQ(result.console, kCantOpen);
+    EXPECT_EQ(result.console,
+              refused(std::string("Model file '") + output + "' is one of the tables"));
     EXPECT_EQ(result.status, -1);
     EXPECT_EQ(read_file("react.txt"), react);
   }
@@ -168,7 +225,7 @@ TEST(CommandLine, WindowsSpellingsOfAnInputAreRefusedAsTheModel) {
        {std::string("EXCH.TXT"), std::string(".\\exch.txt"), fs::absolute("exch.txt").string()}) {
     SCOPED_TRACE(output);
     command_result result = run_rxnform({"abbr.txt", "react.txt", "exch.txt", output});
-    EXPECT_EQ(result.console, kCantOpen);
+    EXPECT_EQ(result.console, refused("Model file '" + output + "' is one of the tables"));
     EXPECT_EQ(result.status, -1);
     EXPECT_EQ(read_file("exch.txt"), exch);
   }
@@ -180,18 +237,15 @@ TEST(CommandLine, ReadErrorStopsTheRunAndSaysWhichFile) {
   if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem here";
   scratch_dir dir;
   write_example();
+  write_file("out.mps", "* the model of an earlier run\r\n");
   command_result result = run_rxnform({"abbr.txt", "/proc/self/mem", "exch.txt", "out.mps"});
   EXPECT_EQ(result.console,
             "6 metabolites accepted from file 'abbr.txt'\n"
             "Can't read file '/proc/self/mem'\n");
   EXPECT_EQ(result.status, -1);
-  // The model keeps what was written before the failure.
-  const std::string model = read_file("out.mps");
-  EXPECT_EQ(model.substr(0, 24), "NAME          from_xls\r\n");
-  EXPECT_TRUE(
-      model.ends_with(" E  h\r\n"
-                      "********************************************************\r\n"
-                      "COLUMNS\r\n"));
+  // The old model stays as it was, and nothing else is left behind.
+  EXPECT_EQ(read_file("out.mps"), "* the model of an earlier run\r\n");
+  EXPECT_EQ(files_in(dir.path()).size(), 4U);
 }
 
 TEST(CommandLine, WriteFailureIsReportedInsteadOfTheTotal) {

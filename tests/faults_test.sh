@@ -41,11 +41,11 @@ expect_no_console "Thank you"
 
 what="a directory as the reaction table"
 mkdir tables.d
-echo "old" >model.mps
+echo "* old" >model.mps
 run metabolites.txt tables.d exchanges.txt model.mps
 expect_status 255
 expect_console "Can't read or create file(s) - check arguments"
-[ "$(cat model.mps)" = old ] || fail "$what: the old model was changed"
+[ "$(cat model.mps)" = "* old" ] || fail "$what: the old model was changed"
 
 what="a table whose reads fail"
 run metabolites.txt /proc/self/mem exchanges.txt model.mps
@@ -54,11 +54,11 @@ expect_console "Can't read file '/proc/self/mem'"
 expect_no_console "reactions accepted"
 
 what="missing input with the model of an earlier run"
-echo "old" >model.mps
+echo "* old" >model.mps
 run metabolites.txt missing.txt exchanges.txt model.mps
 expect_status 255
 expect_console "Can't read or create file(s) - check arguments"
-[ "$(cat model.mps)" = old ] || fail "$what: the old model was changed"
+[ "$(cat model.mps)" = "* old" ] || fail "$what: the old model was changed"
 
 what="model file named as an input"
 ln reactions.txt link.txt
@@ -196,7 +196,7 @@ if [ -n "${RXNFORM_SANITIZED:-}" ]; then
   refused=1
 fi
 for kib in $limits; do
-  echo "old" >limited.mps
+  echo "* old" >limited.mps
   (ulimit -v "$kib"; exec "$rxnform" "${noisy[@]}" limited.mps) >out.txt 2>err.txt
   status=$?
   if [ "$status" -eq 0 ]; then
@@ -204,9 +204,9 @@ for kib in $limits; do
     cmp -s normal.mps limited.mps || fail "$what: $kib KiB: status 0, but the model differs"
   elif [ "$status" -eq 255 ] && grep -qxF "Can't allocate structure(s)" out.txt; then
     refused=$((refused + 1))
-    [ "$(cat limited.mps)" = old ] || fail "$what: $kib KiB: the old model was changed"
+    [ "$(cat limited.mps)" = "* old" ] || fail "$what: $kib KiB: the old model was changed"
   elif [ "$status" -eq 127 ] && grep -q "error while loading shared libraries" err.txt; then
-    [ "$(cat limited.mps)" = old ] || fail "$what: $kib KiB: the old model was changed"
+    [ "$(cat limited.mps)" = "* old" ] || fail "$what: $kib KiB: the old model was changed"
   else
     fail "$what: $kib KiB: status $status: $(tail -n 2 out.txt err.txt | tr '\n' ' ')"
   fi

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "driver/model_file.hpp"
 #include "driver/system.hpp"
 #include "io/console.hpp"
 #include "model_writer/model_writer.hpp"
@@ -30,10 +31,6 @@ void print_usage(console& messages) {
                "exch_file:  text file, each line shall be <name reaction lower upper>\n",
                "mps_file:   output text file in MPS format\n", "\n",
                "Thank you for using the program.\n", "\n");
-}
-
-void say_cant_open(console& messages) {
-  messages.say("Can't read or create file(s) - check arguments\n");
 }
 
 void say_cant_allocate(console& messages) { messages.say("Can't allocate structure(s)\n"); }
@@ -76,9 +73,9 @@ class conversion {
   }
 
   // A read error would otherwise pass for the end of the table and yield a
-  // model cut short; the model keeps what was written so far.
+  // model cut short; the model file is left as it was before the run.
   int read_failed(std::string_view file_name) {
-    model_.finish();
+    model_.abandon();
     messages_.say("Can't read file '", file_name, "'\n");
     return kStatusFailed;
   }
@@ -149,6 +146,89 @@ int convert(const conversion_inputs& inputs, byte_sink& model_sink, byte_sink& c
 
 namespace {
 
+// Why the files of a command line are refused: the line printed after the
+// refusal, naming the first file that fails, in the order of the checks.
+void say_refused(console& messages, std::string_view reason_start, std::string_view name,
+                 std::string_view reason_end) {
+  messages.say("Can't read or create file(s) - check arguments\n", reason_start, name, reason_end,
+               "\n");
+}
+
+constexpr const char* kArgumentNames[4] = {"abbr_file", "react_file", "exch_file", "mps_file"};
+
+// Opens the three tables; on a refusal prints it and returns false.
+bool open_tables(const char* const (&names)[4], open_file (&tables)[3], console& messages) {
+  for (int i = 0; i < 3; ++i) {
+    if (names[i] == nullptr) {
+      say_refused(messages, "Missing argument: ", kArgumentNames[i], "");
+      return false;
+    }
+    tables[i].reset(open_for_reading(names[i]));
+    if (!tables[i]) {
+      if (identity_of(names[i]).missing) {
+        say_refused(messages, "File '", names[i], "' not found");
+      } else {
+        say_refused(messages, "File '", names[i], "' can't be opened for reading");
+      }
+      return false;
+    }
+  }
+  if (names[3] == nullptr) {
+    say_refused(messages, "Missing argument: ", kArgumentNames[3], "");
+    return false;
+  }
+  return true;
+}
+
+// The checks that keep a table, the console's file and any file that is no
+// model from being written over; on a refusal prints it and returns false.
+bool may_write_model(const char* const (&names)[4], const open_file (&tables)[3],
+                     model_target& target, console& messages) {
+  // A directory opens for reading on Linux, but its first read fails: it is
+  // no table here, as on Windows, which does not open it at all.
+  file_identity table_identities[3];
+  for (int i = 0; i < 3; ++i) {
+    table_identities[i] = identity_of(tables[i].get());
+    if (table_identities[i].directory) {
+      say_refused(messages, "'", names[i], "' is a folder, not a table");
+      return false;
+    }
+  }
+  // Writing a table would empty it before it is read, and model lines
+  // written into the console's file would mix with its messages. A terminal
+  // or /dev/null as both stores nothing, and is let be. Where a file's
+  // identity can't be had, an existing model file is refused rather than
+  // risk writing over a table.
+  const std::string_view model = names[3];
+  const file_identity model_identity = identity_of(names[3]);
+  for (const file_identity& table : table_identities) {
+    if (model_identity.same_as(table)) {
+      say_refused(messages, "Model file '", model, "' is one of the tables");
+      return false;
+    }
+    if (!model_identity.missing && !model_identity.character_device &&
+        (!model_identity.known || !table.known)) {
+      say_refused(messages, "Can't tell model file '", model, "' apart from the tables");
+      return false;
+    }
+  }
+  const file_identity console_identity = identity_of_standard_output();
+  if (model_identity.same_as(console_identity) && !console_identity.character_device) {
+    say_refused(messages, "Model file '", model, "' is where the console goes");
+    return false;
+  }
+  target = examine_model_target(names[3]);
+  if (target == model_target::not_a_model) {
+    say_refused(messages, "'", model, "' is not a model file and is kept");
+    return false;
+  }
+  if (target == model_target::unwritable) {
+    say_refused(messages, "Can't create model file '", model, "'");
+    return false;
+  }
+  return true;
+}
+
 // The command line after the banner; may throw std::bad_alloc up to the
 // moment the model file is opened, and not after.
 int run_files(int argc, const char* const* argv, console& messages, byte_sink& console_sink) {
@@ -168,47 +248,26 @@ int run_files(int argc, const char* const* argv, console& messages, byte_sink& c
   for (int i = 0; i < 4; ++i) names[i] = first + i < argc ? argv[first + i] : nullptr;
 
   // The model file is touched last: a name that is wrong, shifted or
-  // missing, a model file that is an input or the console, or memory that
-  // can't be had leaves the model file of an earlier run as it was.
-  open_file inputs[3];
-  for (int i = 0; i < 3; ++i) {
-    if (names[i] != nullptr) inputs[i].reset(open_for_reading(names[i]));
-  }
-  if (!inputs[0] || !inputs[1] || !inputs[2] || names[3] == nullptr) {
-    say_cant_open(messages);
+  // missing, a model file that is a table, the console or no model at all,
+  // or memory that can't be had leaves every file as it was.
+  open_file tables[3];
+  model_target target = model_target::absent;
+  if (!open_tables(names, tables, messages) || !may_write_model(names, tables, target, messages)) {
     return kStatusFailed;
   }
 
-  // A directory opens for reading on Linux, but its first read fails: it is
-  // no table here, as on Windows, which does not open it at all. Opening an
-  // input for writing would empty it before it is read, and model lines
-  // written into the console's file would mix with its messages. A terminal
-  // or /dev/null as both stores nothing, and is let be.
-  const file_identity model_identity = identity_of(names[3]);
-  const file_identity console_identity = identity_of_standard_output();
-  bool refused = model_identity.same_as(console_identity) && !console_identity.character_device;
-  for (const open_file& input : inputs) {
-    const file_identity input_identity = identity_of(input.get());
-    refused = refused || input_identity.directory || model_identity.same_as(input_identity);
-  }
-  if (refused) {
-    say_cant_open(messages);
-    return kStatusFailed;
-  }
-
-  file_source abbr(inputs[0].release());
-  file_source react(inputs[1].release());
-  file_source exch(inputs[2].release());
+  file_source abbr(tables[0].release());
+  file_source react(tables[1].release());
+  file_source exch(tables[2].release());
   const conversion_inputs files{abbr,     react,    exch,     names[0],
                                 names[1], names[2], names[3], check_balance};
   const auto run = std::make_unique<conversion>(files, console_sink);
 
-  open_file output(open_for_writing(names[3]));
-  if (!output) {
-    say_cant_open(messages);
+  model_file model;
+  if (!model.open(names[3], target)) {
+    say_refused(messages, "Can't create model file '", names[3], "'");
     return kStatusFailed;
   }
-  file_sink model(output.release(), /*owned=*/true);
   return run->run(model);
 }
 

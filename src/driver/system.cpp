@@ -18,9 +18,7 @@ namespace rxnform {
 
 #ifdef _WIN32
 
-namespace {
-
-std::wstring wide(const char* utf8) {
+std::wstring wide_name(const char* utf8) {
   const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
   if (length <= 0) return std::wstring();
   std::wstring text(static_cast<std::size_t>(length), L'\0');
@@ -28,6 +26,8 @@ std::wstring wide(const char* utf8) {
   text.pop_back();  // the terminator
   return text;
 }
+
+namespace {
 
 file_identity identity_of_handle(HANDLE handle) {
   file_identity identity;
@@ -37,19 +37,31 @@ file_identity identity_of_handle(HANDLE handle) {
     return identity;
   }
   FILE_ID_INFO info;
-  if (!GetFileInformationByHandleEx(handle, FileIdInfo, &info, sizeof info)) return identity;
+  if (GetFileInformationByHandleEx(handle, FileIdInfo, &info, sizeof info)) {
+    identity.known = true;
+    identity.device = info.VolumeSerialNumber;
+    identity.device_known = info.VolumeSerialNumber != 0;
+    static_assert(sizeof info.FileId.Identifier == sizeof identity.index);
+    std::memcpy(identity.index, info.FileId.Identifier, sizeof identity.index);
+    return identity;
+  }
+  // Volumes without 128-bit ids (FAT, some network shares) still tell the
+  // older 64-bit index.
+  BY_HANDLE_FILE_INFORMATION old_info;
+  if (!GetFileInformationByHandle(handle, &old_info)) return identity;
   identity.known = true;
-  identity.device = info.VolumeSerialNumber;
-  identity.device_known = info.VolumeSerialNumber != 0;
-  static_assert(sizeof info.FileId.Identifier == sizeof identity.index);
-  std::memcpy(identity.index, info.FileId.Identifier, sizeof identity.index);
+  identity.directory = (old_info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  identity.device = old_info.dwVolumeSerialNumber;
+  identity.device_known = old_info.dwVolumeSerialNumber != 0;
+  identity.index[0] =
+      (std::uint64_t{old_info.nFileIndexHigh} << 32) | std::uint64_t{old_info.nFileIndexLow};
   return identity;
 }
 
 }  // namespace
 
-std::FILE* open_for_reading(const char* name) { return _wfopen(wide(name).c_str(), L"rb"); }
-std::FILE* open_for_writing(const char* name) { return _wfopen(wide(name).c_str(), L"wb"); }
+std::FILE* open_for_reading(const char* name) { return _wfopen(wide_name(name).c_str(), L"rb"); }
+std::FILE* open_for_writing(const char* name) { return _wfopen(wide_name(name).c_str(), L"wb"); }
 
 file_identity identity_of(std::FILE* file) {
   return identity_of_handle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))));
@@ -57,10 +69,15 @@ file_identity identity_of(std::FILE* file) {
 
 file_identity identity_of(const char* name) {
   // Opened for no access at all, so a file in use can still be asked.
-  HANDLE handle =
-      CreateFileW(wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return file_identity();
+  HANDLE handle = CreateFileW(wide_name(name).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    file_identity identity;
+    identity.missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return identity;
+  }
   file_identity identity = identity_of_handle(handle);
   CloseHandle(handle);
   return identity;
@@ -115,7 +132,11 @@ file_identity identity_of(std::FILE* file) { return identity_of_descriptor(filen
 
 file_identity identity_of(const char* name) {
   struct stat info {};
-  if (stat(name, &info) != 0) return file_identity();
+  if (stat(name, &info) != 0) {
+    file_identity identity;
+    identity.missing = errno == ENOENT || errno == ENOTDIR;
+    return identity;
+  }
   return identity_of_stat(info);
 }
 

@@ -20,6 +20,7 @@ std::FILE* open_for_writing(const char* name);
 // link, another letter case or spelling of the path on Windows, /dev/stdout.
 struct file_identity {
   bool known = false;             // the file exists and could be asked
+  bool missing = false;           // the name leads to no file at all
   bool character_device = false;  // a terminal or /dev/null: it stores nothing
   bool directory = false;         // no table, though it may open for reading
   bool device_known = true;       // wine tells no volume for a handle it inherits
@@ -43,6 +44,9 @@ file_identity identity_of_standard_output();
 void prepare_process();
 
 #ifdef _WIN32
+// A UTF-8 name as the wide calls take it.
+std::wstring wide_name(const char* utf8);
+
 // The command line's arguments in UTF-8.
 std::vector<std::string> utf8_arguments(int argc, wchar_t** argv);
 #endif

@@ -17,6 +17,9 @@ class byte_sink {
   // Pushes everything out and releases the destination; false if any write,
   // the flush or the close failed.
   virtual bool finish() = 0;
+  // Gives up on what was written, after a failure that leaves the output
+  // incomplete. A destination that can't take it back keeps what it got.
+  virtual void abandon() { finish(); }
 };
 
 // Writes to a C stream that the sink owns (or borrows, for standard output).

@@ -68,6 +68,11 @@ class model_writer {
   // Hands the buffered lines to the sink, which flushes and closes it; false
   // if anything written to the model file was lost.
   bool finish();
+  // Gives the model up after a failure; the sink decides what stays of it.
+  void abandon() {
+    flush();
+    sink_->abandon();
+  }
   // Hands the buffered lines to the sink without closing it.
   void flush();
 
