@@ -181,6 +181,21 @@ wait
 expect_status 255
 expect_console "Can't write file 'model.fifo'"
 
+# A small stack: the balance report and the console live on it, and must
+# fit in 20 KiB with the loader's own use; ASLR moves the stack, so many runs.
+what="a 20 KiB stack"
+if [ -n "${RXNFORM_SANITIZED:-}" ]; then
+  echo "faults: the small stack is left out in a sanitizer build, whose checks need more"
+else
+  crashed=0
+  for round in $(seq 1 40); do
+    (ulimit -s 20; exec "$rxnform" "${noisy[@]}" small_stack.mps) >out.txt 2>err.txt
+    status=$?
+    [ "$status" -eq 0 ] || crashed=$((crashed + 1))
+  done
+  [ "$crashed" -eq 0 ] || fail "$what: $crashed of 40 runs failed (last status $status)"
+fi
+
 # Memory that runs out: a message and -1, never an abort, and the model of
 # an earlier run kept; from some size on, the complete model. A sanitizer
 # build reserves terabytes of address space for itself, so only a plain build

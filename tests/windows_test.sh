@@ -82,6 +82,7 @@ for output in EXCHANGES.TXT '.\exchanges.txt' "$windows_path" "${windows_path^^}
   status=$?
   [ "$status" -eq 255 ] || fail "$what: status $status, expected 255"
   grep -q "Can't read or create file(s) - check arguments" out.txt || fail "$what: no refusal"
+  grep -q "Model file '.*' is one of the tables" out.txt || fail "$what: no reason given"
   cmp -s exchanges.txt exchanges.orig || fail "$what: the exchange table was changed"
 done
 what="model file that is the console's file"
@@ -89,6 +90,27 @@ win "${tables[@]}" console.mps >console.mps
 status=$?
 [ "$status" -eq 255 ] || fail "$what: status $status, expected 255"
 grep -q "ROWS" console.mps && fail "$what: model lines in the console's file"
+
+what="an old model replaced"
+printf '* the model of an earlier run\r\n' >old.mps
+win "${tables[@]}" old.mps >out.txt
+status=$?
+[ "$status" -eq 0 ] || fail "$what: status $status"
+cmp -s old.mps "$native_model" || fail "$what: the model was not replaced"
+ls | grep -q '^old\.mps\.' && fail "$what: a temporary file was left"
+
+what="the model named first"
+win old.mps "${tables[@]}" >out.txt
+status=$?
+[ "$status" -eq 255 ] || fail "$what: status $status, expected 255"
+[ "$(tr -d '\r' <out.txt | tail -n 2)" = "Can't read or create file(s) - check arguments
+'exchanges.txt' is not a model file and is kept" ] || fail "$what: no refusal with its reason"
+cmp -s exchanges.txt exchanges.orig || fail "$what: the exchange table was changed"
+
+what="a missing table"
+win metabolites.txt missing.txt exchanges.txt old.mps >out.txt
+[ "$(tr -d '\r' <out.txt | tail -n 1)" = "File 'missing.txt' not found" ] \
+  || fail "$what: no reason given: $(tr -d '\r' <out.txt | tail -n 1)"
 
 what="the ZIP"
 (cd "$build" && cpack -G ZIP -B "$work/zip" >"$work/cpack.log" 2>&1) \

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #endif
@@ -230,9 +229,10 @@ bool model_file::open_temporary(const char* name, model_target target) {
   final_path_ = name;
   struct stat link {};
   if (lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
-    char resolved[PATH_MAX];
-    if (realpath(name, resolved) == nullptr) return false;
+    char* resolved = realpath(name, nullptr);
+    if (resolved == nullptr) return false;
     final_path_ = resolved;
+    std::free(resolved);
   }
   struct stat old {};
   const bool replacing = target == model_target::replaceable && stat(name, &old) == 0;

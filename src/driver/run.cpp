@@ -163,13 +163,17 @@ bool open_tables(const char* const (&names)[4], open_file (&tables)[3], console&
       say_refused(messages, "Missing argument: ", kArgumentNames[i], "");
       return false;
     }
+    // A folder opens for reading on Linux, and its first read fails; on
+    // Windows it does not open at all. Either way it is named as a folder.
     tables[i].reset(open_for_reading(names[i]));
+    const file_identity identity = tables[i] ? identity_of(tables[i].get()) : identity_of(names[i]);
+    if (identity.directory) {
+      say_refused(messages, "'", names[i], "' is a folder, not a table");
+      return false;
+    }
     if (!tables[i]) {
-      if (identity_of(names[i]).missing) {
-        say_refused(messages, "File '", names[i], "' not found");
-      } else {
-        say_refused(messages, "File '", names[i], "' can't be opened for reading");
-      }
+      say_refused(messages, "File '", names[i],
+                  identity.missing ? "' not found" : "' can't be opened for reading");
       return false;
     }
   }
@@ -184,16 +188,8 @@ bool open_tables(const char* const (&names)[4], open_file (&tables)[3], console&
 // model from being written over; on a refusal prints it and returns false.
 bool may_write_model(const char* const (&names)[4], const open_file (&tables)[3],
                      model_target& target, console& messages) {
-  // A directory opens for reading on Linux, but its first read fails: it is
-  // no table here, as on Windows, which does not open it at all.
   file_identity table_identities[3];
-  for (int i = 0; i < 3; ++i) {
-    table_identities[i] = identity_of(tables[i].get());
-    if (table_identities[i].directory) {
-      say_refused(messages, "'", names[i], "' is a folder, not a table");
-      return false;
-    }
-  }
+  for (int i = 0; i < 3; ++i) table_identities[i] = identity_of(tables[i].get());
   // Writing a table would empty it before it is read, and model lines
   // written into the console's file would mix with its messages. A terminal
   // or /dev/null as both stores nothing, and is let be. Where a file's

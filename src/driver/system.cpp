@@ -80,6 +80,9 @@ file_identity identity_of(const char* name) {
   }
   file_identity identity = identity_of_handle(handle);
   CloseHandle(handle);
+  const DWORD attributes = GetFileAttributesW(wide_name(name).c_str());
+  identity.directory =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   return identity;
 }
 

@@ -1,5 +1,5 @@
 // Console messages. A message is assembled from its pieces (texts and
-// integers) in a buffer of the console's own and written whole. Nothing here
+// integers) in a buffer of the console's own and written whole, in one write. Nothing here
 // allocates, so a message can be printed when memory has run out, and none
 // can overrun the buffer, whatever the length of a file name.
 #pragma once
@@ -27,9 +27,17 @@ class console {
   // One message from its pieces.
   template <message_piece... Pieces>
   void say(const Pieces&... pieces) {
-    (append(pieces), ...);
-    flush();
+    add(pieces...);
+    end();
   }
+
+  // A message whose pieces come one by one (a list of elements, say): add
+  // them, then end it, and it is written whole.
+  template <message_piece... Pieces>
+  void add(const Pieces&... pieces) {
+    (append(pieces), ...);
+  }
+  void end() { flush(); }
 
  private:
   void append(std::string_view text) {
@@ -54,7 +62,10 @@ class console {
     used_ = 0;
   }
 
-  static constexpr std::size_t kCapacity = 4096;
+  // Room for any message but one that quotes a file name of about a
+  // thousand characters, which then goes out in pieces, in order. Kept
+  // small because a console lives on the stack of the command line.
+  static constexpr std::size_t kCapacity = 1024;
 
   byte_sink& sink_;
   std::size_t used_ = 0;  // bytes of the message being assembled

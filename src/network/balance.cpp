@@ -22,28 +22,16 @@ bool element_sums::test(int line_number, console& messages) const {
   for (double s : sum) balanced = balanced && std::fabs(s) <= kBalanceTolerance;
   if (balanced) return true;
 
-  // The report is assembled here, not from the heap, so it can't fail.
-  char report[64 + kElementCount * (kBalanceSumChars + 4)];
-  std::size_t length = 0;
-  auto put = [&](std::string_view text) {
-    text.copy(report + length, text.size());
-    length += text.size();
-  };
-  put("Inequal balance in line ");
-  length = static_cast<std::size_t>(
-      std::to_chars(report + length, report + sizeof report, line_number).ptr - report);
-  put(" ( ");
+  messages.add("Inequal balance in line ", line_number, " ( ");
   for (int e = 0; e < kElementCount; ++e) {
     if (std::fabs(sum[e]) > kBalanceTolerance) {
       char number[kBalanceSumChars];
-      put(kElementSymbols[e]);
-      put("=");
-      put(std::string_view(number, format_balance_sum(sum[e], number)));
-      put(" ");
+      messages.add(kElementSymbols[e], "=",
+                   std::string_view(number, format_balance_sum(sum[e], number)), " ");
     }
   }
-  put(")\n");
-  messages.say(std::string_view(report, length));
+  messages.add(")\n");
+  messages.end();
   return false;
 }
 

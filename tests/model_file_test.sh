@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# The model file appears whole or not at all, through the real executable:
+# runs ended by signals at many moments, killed runs, two runs into one file,
+# links, FIFOs, permissions, a read-only folder and a full disk. After each,
+# the model file holds the old model or the complete new one, and no
+# temporary file is left (but after SIGKILL).
+#   usage: model_file_test.sh RXNFORM EXAMPLES_DIR
+set -u
+rxnform=$(realpath "$1")
+examples=$(cd "$2" && pwd)
+work=$(mktemp -d)
+cleanup() { mountpoint -q "$work/small" 2>/dev/null && umount "$work/small"; rm -rf "$work"; }
+trap cleanup EXIT
+chmod 755 "$work"
+cd "$work" || exit 1
+# Job control: without it the shell starts background runs with SIGINT and
+# SIGQUIT ignored, and rxnform rightly leaves an ignored signal ignored.
+set -m
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+old_model='* the model of an earlier run'
+# Only the files named may be in the folder $1.
+expect_only() {
+  local dir=$1
+  shift
+  local listed
+  listed=$(cd "$dir" && ls -A | sort | tr '\n' ' ')
+  local wanted=""
+  [ $# -gt 0 ] && wanted=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
+  [ "$listed" = "$wanted" ] || fail "$what: folder holds '$listed', expected '$wanted'"
+}
+
+cp "$examples"/central_carbon/*.txt .
+tables=(metabolites.txt reactions.txt exchanges.txt)
+"$rxnform" "${tables[@]}" example.mps >/dev/null || fail "the example does not convert"
+
+# A network at full capacity, whose run lasts long enough to be hit midway.
+{ echo obj; for i in $(seq 1 999); do echo "m$i C1H2"; done; } >big_m.txt
+for i in $(seq 1 2000); do
+  echo "R$i m$((i % 999 + 1)) + m$(((i * 7) % 999 + 1)) <==> m$(((i * 13) % 999 + 1)) + (2) m$(((i * 31) % 999 + 1))"
+done >big_r.txt
+for i in $(seq 1 500); do echo "EX_m$i(e) [e] m$i <==> -10 1000"; done >big_x.txt
+big=(big_m.txt big_r.txt big_x.txt)
+"$rxnform" "${big[@]}" big.mps >/dev/null || fail "the big network does not convert"
+files=(metabolites.txt reactions.txt exchanges.txt example.mps big_m.txt big_r.txt big_x.txt big.mps)
+
+what="a run ended by a signal while it waits for a table"
+for signal in INT TERM HUP QUIT; do
+  mkdir "wait_$signal"
+  echo "$old_model" >"wait_$signal/model.mps"
+  mkfifo "wait_$signal/slow.txt"
+  "$rxnform" "${tables[@]:0:2}" "wait_$signal/slow.txt" "wait_$signal/model.mps" >/dev/null &
+  pid=$!
+  exec 3>"wait_$signal/slow.txt"  # the run now waits for the exchange table
+  sleep 0.3
+  ls "wait_$signal" | grep -q '^model\.mps\.' || fail "$what ($signal): no temporary file while writing"
+  kill -s "$signal" "$pid"
+  wait "$pid"
+  status=$?
+  exec 3>&-
+  [ "$status" -eq $((128 + $(kill -l "$signal"))) ] || fail "$what ($signal): status $status"
+  [ "$(cat "wait_$signal/model.mps")" = "$old_model" ] || fail "$what ($signal): the old model changed"
+  expect_only "wait_$signal" model.mps slow.txt
+done
+
+what="no model before a run ended by a signal"
+mkdir absent
+timeout -s INT 1 "$rxnform" "${tables[@]:0:2}" <(sleep 3; cat exchanges.txt) absent/model.mps >/dev/null
+status=$?
+[ "$status" -eq 124 ] || fail "$what: status $status"
+expect_only absent
+
+what="signals at random moments of a run at full capacity"
+kept=0
+replaced=0
+for round in $(seq 1 30); do
+  signal=$(echo INT TERM HUP | cut -d' ' -f$((round % 3 + 1)))
+  echo "$old_model" >random.mps
+  # The tables come through pipes with pauses, so the run lasts about 0.1 s
+  # and the signal finds it anywhere from its start to its end.
+  "$rxnform" big_m.txt <(head -n 1000 big_r.txt; sleep 0.04; tail -n +1001 big_r.txt) \
+    <(sleep 0.04; cat big_x.txt) random.mps >/dev/null &
+  pid=$!
+  sleep "0.0$((RANDOM % 6))$((RANDOM % 10))"
+  kill -s "$signal" "$pid" 2>/dev/null
+  wait "$pid"
+  if [ "$(cat random.mps)" = "$old_model" ]; then
+    kept=$((kept + 1))
+  elif cmp -s random.mps big.mps; then
+    replaced=$((replaced + 1))
+  else
+    fail "$what: round $round ($signal): the model file is neither the old nor the new model"
+  fi
+  ls | grep -q '^random\.mps\.' && fail "$what: round $round ($signal): a temporary file was left"
+done
+
+echo "model_file: of 30 runs hit by a signal, $kept kept the old model, $replaced completed the new one"
+[ "$kept" -gt 0 ] || fail "$what: no signal reached a run before it ended"
+
+what="SIGKILL"
+mkdir killed
+echo "$old_model" >killed/model.mps
+mkfifo killed/slow.txt
+"$rxnform" "${tables[@]:0:2}" killed/slow.txt killed/model.mps >/dev/null &
+pid=$!
+exec 3>killed/slow.txt
+sleep 0.3
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+exec 3>&-
+[ "$(cat killed/model.mps)" = "$old_model" ] || fail "$what: the old model changed"
+leftover=$(cd killed && ls -A | grep -v '^model\.mps$\|^slow\.txt$')
+[[ "$leftover" =~ ^model\.mps\.[A-Za-z0-9]{6}$ ]] || fail "$what: left '$leftover', expected model.mps.XXXXXX"
+
+what="two runs into one model file"
+for round in 1 2 3 4 5; do
+  "$rxnform" "${big[@]}" twice.mps >big.out &
+  pid=$!
+  "$rxnform" "${tables[@]}" twice.mps >small.out
+  small_status=$?
+  wait "$pid"
+  big_status=$?
+  [ "$small_status" -eq 0 ] && [ "$big_status" -eq 0 ] || fail "$what: status $small_status, $big_status"
+  cmp -s twice.mps big.mps || cmp -s twice.mps example.mps || fail "$what: round $round: a mixed model"
+  rm -f big.out small.out
+done
+ls | grep -q '^twice\.mps\.' && fail "$what: a temporary file was left"
+
+what="a symbolic link as the model file"
+mkdir real
+echo "$old_model" >real/model.mps
+ln -s real/model.mps link.mps
+"$rxnform" "${tables[@]}" link.mps >/dev/null || fail "$what: the run failed"
+[ -L link.mps ] || fail "$what: the link was replaced"
+cmp -s real/model.mps example.mps || fail "$what: the file it leads to holds no new model"
+expect_only real model.mps
+
+what="a model file with a second hard link"
+echo "$old_model" >hard.mps
+ln hard.mps hard_too.mps
+"$rxnform" "${tables[@]}" hard.mps >/dev/null || fail "$what: the run failed"
+cmp -s hard_too.mps example.mps || fail "$what: the other link does not see the new model"
+[ "$(stat -c %h hard.mps)" = 2 ] || fail "$what: the links were parted"
+rm -f hard.mps hard_too.mps
+
+what="a FIFO as the model file"
+mkfifo model.fifo
+cat model.fifo >from_fifo.mps &
+"$rxnform" "${tables[@]}" model.fifo >/dev/null || fail "$what: the run failed"
+wait
+cmp -s from_fifo.mps example.mps || fail "$what: the reader got another model"
+[ -p model.fifo ] || fail "$what: the FIFO was replaced"
+
+what="permission bits"
+echo "$old_model" >mode.mps
+chmod 0640 mode.mps
+"$rxnform" "${tables[@]}" mode.mps >/dev/null || fail "$what: the run failed"
+[ "$(stat -c %a mode.mps)" = 640 ] || fail "$what: a replaced 0640 file became $(stat -c %a mode.mps)"
+(umask 027 && "$rxnform" "${tables[@]}" new_mode.mps >/dev/null) || fail "$what: the run failed"
+[ "$(stat -c %a new_mode.mps)" = 640 ] || fail "$what: a new file under umask 027 is $(stat -c %a new_mode.mps)"
+
+# As a user without root's rights: a read-only folder, a read-only file.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+fi
+mkdir readonly_dir
+echo "$old_model" >readonly_dir/model.mps
+echo "$old_model" >readonly_dir/locked.mps
+chmod 0666 readonly_dir/model.mps
+chmod 0444 readonly_dir/locked.mps
+chmod 0555 readonly_dir
+chmod 0644 "${tables[@]}"
+what="a read-only folder with a writable model file (as $("${as_user[@]}" id -un))"
+"${as_user[@]}" "$rxnform" "${tables[@]}" readonly_dir/model.mps >user.out 2>&1 \
+  || fail "$what: the run failed: $(cat user.out)"
+cmp -s readonly_dir/model.mps example.mps || fail "$what: the model was not written in place"
+what="a model file the user may not write (as $("${as_user[@]}" id -un))"
+"${as_user[@]}" "$rxnform" "${tables[@]}" readonly_dir/locked.mps >user.out 2>&1
+status=$?
+[ "$status" -eq 255 ] || fail "$what: status $status"
+grep -qxF "Can't create model file 'readonly_dir/locked.mps'" user.out || fail "$what: no reason given"
+[ "$(cat readonly_dir/locked.mps)" = "$old_model" ] || fail "$what: the file was replaced"
+chmod 0755 readonly_dir
+
+what="a full disk"
+mkdir small
+if mount -t tmpfs -o size=200k tmpfs small 2>/dev/null; then
+  echo "$old_model" >small/model.mps
+  "$rxnform" "${big[@]}" small/model.mps >full.out
+  status=$?
+  [ "$status" -eq 255 ] || fail "$what: status $status"
+  grep -qxF "Can't write file 'small/model.mps'" full.out || fail "$what: no write failure reported"
+  [ "$(cat small/model.mps)" = "$old_model" ] || fail "$what: the old model changed"
+  expect_only small model.mps
+else
+  # No mount here (not root, or no right to mount): a file-size limit fails
+  # the writes the same way.
+  echo "model_file: full disk as a file-size limit: tmpfs can't be mounted here"
+  echo "$old_model" >limited.mps
+  (ulimit -f 100; exec "$rxnform" "${big[@]}" limited.mps) >full.out 2>&1
+  status=$?
+  [ "$status" -eq 255 ] || fail "$what: status $status"
+  [ "$(cat limited.mps)" = "$old_model" ] || fail "$what: the old model changed"
+  ls | grep -q '^limited\.mps\.' && fail "$what: a temporary file was left"
+fi
+
+[ "$failures" -eq 0 ] && echo "model_file: all cases passed"
+[ "$failures" -eq 0 ] || exit 1
