@@ -33,7 +33,7 @@ void print_usage(console& messages) {
                "Thank you for using the program.\n", "\n");
 }
 
-void say_cant_allocate(console& messages) { messages.say("Can't allocate structure(s)\n"); }
+void say_cant_allocate(console& messages) { messages.say(msg::kCantAllocate); }
 
 // "-c" or "/c" (either case; only the first two characters count). An
 // absolute path such as "/cluster/abbr.txt" begins with "/c" too, so a
@@ -76,7 +76,7 @@ class conversion {
   // model cut short; the model file is left as it was before the run.
   int read_failed(std::string_view file_name) {
     model_.abandon();
-    messages_.say("Can't read file '", file_name, "'\n");
+    messages_.say(msg::kCantReadFile, file_name);
     return kStatusFailed;
   }
 
@@ -115,12 +115,11 @@ int conversion::run(byte_sink& model_sink) {
   model_.write_end();
 
   if (!model_.finish()) {
-    messages_.say("Can't write file '", inputs_.mps_name, "'\n");
+    messages_.say(msg::kCantWriteFile, inputs_.mps_name);
     return kStatusFailed;
   }
-  messages_.say("Total ", model_.lines_written(), " lines written into file '", inputs_.mps_name,
-                "'\n\n");
-  messages_.say("Thank you for using the program.\n\n");
+  messages_.say(msg::kTotalLines, model_.lines_written(), inputs_.mps_name);
+  messages_.say(msg::kThankYou);
   return kStatusOk;
 }
 
@@ -148,10 +147,10 @@ namespace {
 
 // Why the files of a command line are refused: the line printed after the
 // refusal, naming the first file that fails, in the order of the checks.
-void say_refused(console& messages, std::string_view reason_start, std::string_view name,
-                 std::string_view reason_end) {
-  messages.say("Can't read or create file(s) - check arguments\n", reason_start, name, reason_end,
-               "\n");
+void say_refused(console& messages, const message<name_field>& reason, std::string_view name) {
+  messages.add(msg::kCantOpenFiles);
+  messages.add(reason, name);
+  messages.end();
 }
 
 constexpr const char* kArgumentNames[4] = {"abbr_file", "react_file", "exch_file", "mps_file"};
@@ -160,7 +159,7 @@ constexpr const char* kArgumentNames[4] = {"abbr_file", "react_file", "exch_file
 bool open_tables(const char* const (&names)[4], open_file (&tables)[3], console& messages) {
   for (int i = 0; i < 3; ++i) {
     if (names[i] == nullptr) {
-      say_refused(messages, "Missing argument: ", kArgumentNames[i], "");
+      say_refused(messages, msg::kMissingArgument, kArgumentNames[i]);
       return false;
     }
     // A folder opens for reading on Linux, and its first read fails; on
@@ -168,17 +167,17 @@ bool open_tables(const char* const (&names)[4], open_file (&tables)[3], console&
     tables[i].reset(open_for_reading(names[i]));
     const file_identity identity = tables[i] ? identity_of(tables[i].get()) : identity_of(names[i]);
     if (identity.directory) {
-      say_refused(messages, "'", names[i], "' is a folder, not a table");
+      say_refused(messages, msg::kFolderAsTable, names[i]);
       return false;
     }
     if (!tables[i]) {
-      say_refused(messages, "File '", names[i],
-                  identity.missing ? "' not found" : "' can't be opened for reading");
+      say_refused(messages, identity.missing ? msg::kFileNotFound : msg::kFileNotReadable,
+                  names[i]);
       return false;
     }
   }
   if (names[3] == nullptr) {
-    say_refused(messages, "Missing argument: ", kArgumentNames[3], "");
+    say_refused(messages, msg::kMissingArgument, kArgumentNames[3]);
     return false;
   }
   return true;
@@ -199,27 +198,27 @@ bool may_write_model(const char* const (&names)[4], const open_file (&tables)[3]
   const file_identity model_identity = identity_of(names[3]);
   for (const file_identity& table : table_identities) {
     if (model_identity.same_as(table)) {
-      say_refused(messages, "Model file '", model, "' is one of the tables");
+      say_refused(messages, msg::kModelIsTable, model);
       return false;
     }
     if (!model_identity.missing && !model_identity.character_device &&
         (!model_identity.known || !table.known)) {
-      say_refused(messages, "Can't tell model file '", model, "' apart from the tables");
+      say_refused(messages, msg::kModelUnknown, model);
       return false;
     }
   }
   const file_identity console_identity = identity_of_standard_output();
   if (model_identity.same_as(console_identity) && !console_identity.character_device) {
-    say_refused(messages, "Model file '", model, "' is where the console goes");
+    say_refused(messages, msg::kModelIsConsole, model);
     return false;
   }
   target = examine_model_target(names[3]);
   if (target == model_target::not_a_model) {
-    say_refused(messages, "'", model, "' is not a model file and is kept");
+    say_refused(messages, msg::kNotAModel, model);
     return false;
   }
   if (target == model_target::unwritable) {
-    say_refused(messages, "Can't create model file '", model, "'");
+    say_refused(messages, msg::kCantCreateModel, model);
     return false;
   }
   return true;
@@ -238,7 +237,7 @@ int run_files(int argc, const char* const* argv, console& messages, byte_sink& c
   if (is_check_switch(argv[1])) {
     check_balance = false;
     first = 2;
-    messages.say("Warning: Chemical balance of reactions will not be checked!\n\n");
+    messages.say(msg::kNoBalanceCheck);
   }
   const char* names[4] = {};
   for (int i = 0; i < 4; ++i) names[i] = first + i < argc ? argv[first + i] : nullptr;
@@ -261,7 +260,7 @@ int run_files(int argc, const char* const* argv, console& messages, byte_sink& c
 
   model_file model;
   if (!model.open(names[3], target)) {
-    say_refused(messages, "Can't create model file '", names[3], "'");
+    say_refused(messages, msg::kCantCreateModel, names[3]);
     return kStatusFailed;
   }
   return run->run(model);

@@ -8,8 +8,10 @@
 #include <concepts>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "io/byte_sink.hpp"
+#include "io/messages.hpp"
 
 namespace rxnform {
 
@@ -17,6 +19,13 @@ namespace rxnform {
 // print as its code nor a wider integer be cut without a word.
 template <typename T>
 concept message_piece = std::same_as<T, int> || std::convertible_to<const T&, std::string_view>;
+
+// An argument fills a field of a message only if it is of the field's kind:
+// an `int` for a number, a text for a name.
+template <typename Arg, typename Field>
+concept fills = (std::same_as<Field, line_field> && std::same_as<Arg, int>) ||
+                (std::same_as<Field, name_field> && !std::same_as<Arg, int> &&
+                 std::convertible_to<const Arg&, std::string_view>);
 
 class console {
  public:
@@ -31,15 +40,37 @@ class console {
     end();
   }
 
+  // A message of the catalogue with its fields.
+  template <typename... Fields, typename... Args>
+  requires(sizeof...(Fields) == sizeof...(Args) &&
+           (fills<Args, Fields> && ...)) void say(const message<Fields...>& text,
+                                                  const Args&... fields) {
+    add(text, fields...);
+    end();
+  }
+
   // A message whose pieces come one by one (a list of elements, say): add
   // them, then end it, and it is written whole.
   template <message_piece... Pieces>
   void add(const Pieces&... pieces) {
     (append(pieces), ...);
   }
+  template <typename... Fields, typename... Args>
+  requires(sizeof...(Fields) == sizeof...(Args) &&
+           (fills<Args, Fields> && ...)) void add(const message<Fields...>& text,
+                                                  const Args&... fields) {
+    add_fields(text, std::index_sequence_for<Fields...>{}, fields...);
+  }
   void end() { flush(); }
 
  private:
+  template <typename... Fields, std::size_t... I, typename... Args>
+  void add_fields(const message<Fields...>& text, std::index_sequence<I...>,
+                  const Args&... fields) {
+    append(text.texts[0]);
+    ((append(static_cast<Fields>(fields)), append(text.texts[I + 1])), ...);
+  }
+
   void append(std::string_view text) {
     if (text.size() > kCapacity - used_) {
       flush();

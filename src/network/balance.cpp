@@ -22,15 +22,15 @@ bool element_sums::test(int line_number, console& messages) const {
   for (double s : sum) balanced = balanced && std::fabs(s) <= kBalanceTolerance;
   if (balanced) return true;
 
-  messages.add("Inequal balance in line ", line_number, " ( ");
+  messages.add(msg::kInequalBalance, line_number);
   for (int e = 0; e < kElementCount; ++e) {
     if (std::fabs(sum[e]) > kBalanceTolerance) {
       char number[kBalanceSumChars];
-      messages.add(kElementSymbols[e], "=",
-                   std::string_view(number, format_balance_sum(sum[e], number)), " ");
+      messages.add(msg::kBalanceItem, kElementSymbols[e],
+                   std::string_view(number, format_balance_sum(sum[e], number)));
     }
   }
-  messages.add(")\n");
+  messages.add(msg::kInequalBalanceEnd);
   messages.end();
   return false;
 }

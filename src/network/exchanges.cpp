@@ -19,21 +19,21 @@ void check_reaction_text(network& net, exchange_entry& exchange, std::string_vie
   if (start == text.size()) return;  // no reaction text: no checks, default bounds
 
   if (!text.substr(start).starts_with("[e]")) {
-    messages.say("No [e] in exchange reaction in line ", line_number, "\n");
+    messages.say(msg::kNoExchangeCompartment, line_number);
   }
   std::size_t pos = std::min(start + 3, text.size());
   std::string_view metabolite = next_field(text, pos);
   if (metabolite != std::string_view(exchange.column_name).substr(1)) {
-    messages.say("Inconsistent exchange names in line ", line_number, "\n");
+    messages.say(msg::kInconsistentExchangeNames, line_number);
   }
 
   const std::size_t symbol_end = text.find('>', pos);
   if (symbol_end == std::string_view::npos) {
-    messages.say("No exchange symbol in line ", line_number, "\n");
+    messages.say(msg::kNoExchangeSymbol, line_number);
     return;
   }
   if (symbol_end < 3 || text.substr(symbol_end - 3, 4) != "<==>") {
-    messages.say("Invalid exchange symbol in line ", line_number, "\n");
+    messages.say(msg::kInvalidExchangeSymbol, line_number);
   }
 
   // Bounds are single-precision values, widened when stored.
@@ -45,7 +45,7 @@ void check_reaction_text(network& net, exchange_entry& exchange, std::string_vie
     ++read;
     if (read_number(bounds.substr(used), upper) != 0) ++read;
   }
-  if (read < 2) messages.say("Invalid exchange bound(s) in line ", line_number, "\n");
+  if (read < 2) messages.say(msg::kInvalidExchangeBounds, line_number);
   if (read >= 1) exchange.lower_bound = lower;
   if (read >= 2) exchange.upper_bound = upper;
 }
@@ -55,19 +55,19 @@ void check_reaction_text(network& net, exchange_entry& exchange, std::string_vie
 void read_exchange_line(network& net, std::string_view line, int line_number) {
   exchange_entry& exchange = net.exchanges.add();
   if (!line.starts_with("EX_")) {
-    net.messages.say("Invalid exchange reaction name in line ", line_number, "\n");
+    net.messages.say(msg::kInvalidExchangeName, line_number);
     return;
   }
   std::size_t pos = 2;  // the field starts with the '_' of "EX_"
   const std::string_view field = next_field(line, pos);
   const std::size_t paren = field.find('(');
   if (paren == std::string_view::npos) {
-    net.messages.say("Invalid exchange reaction name in line ", line_number, "\n");
+    net.messages.say(msg::kInvalidExchangeName, line_number);
     return;
   }
   const std::string_view name = field.substr(0, paren);  // '_' and the metabolite part
   if (name.size() >= sizeof exchange.column_name) {
-    net.messages.say("Exchange reaction name too long in line ", line_number, " - truncated\n");
+    net.messages.say(msg::kExchangeNameTooLong, line_number);
   }
   store_field(exchange.column_name, name);
   exchange.column_name[0] = 'X';  // in place of the '_'
@@ -95,8 +95,7 @@ void write_exchange_bounds(network& net, std::string_view file_name) {
     net.model.write_bound(bound_type::upper, exchange.column_name, exchange.upper_bound);
     ++accepted;
   }
-  net.messages.say(accepted, " exchange reactions with bounds accepted from file '", file_name,
-                   "'\n");
+  net.messages.say(msg::kExchangesAccepted, accepted, file_name);
 }
 
 }  // namespace rxnform

@@ -111,13 +111,11 @@ void parse_formula(std::string_view formula, int line_number,
     std::size_t length = 0;
     int e = element_at(formula, pos, length);
     if (e == kUnknown) {
-      messages.say("Unknown atom ", std::string_view(&formula[pos], 1), " in line ", line_number,
-                   "\n");
+      messages.say(msg::kUnknownAtom, std::string_view(&formula[pos], 1), line_number);
       return;
     }
     if (atom_counts[e] != 0) {
-      messages.say("Repeated atom ", std::string_view(&formula[pos], 1), "... in line ",
-                   line_number, "\n");
+      messages.say(msg::kRepeatedAtom, std::string_view(&formula[pos], 1), line_number);
       return;
     }
     pos += length;
@@ -142,14 +140,14 @@ void read_metabolite_line(network& net, std::string_view line, int line_number) 
   std::string_view abbreviation = next_field(line, pos);
   if (abbreviation.empty()) return;  // only white space: the slot stays empty, no row
   if (abbreviation.size() >= sizeof entry.abbreviation) {
-    net.messages.say("Abbreviation too long in line ", line_number, " - truncated\n");
+    net.messages.say(msg::kAbbreviationTooLong, line_number);
   }
   std::string_view name = store_field(entry.abbreviation, abbreviation);
 
   if (net.check_balance) {
     std::string_view formula = next_field(line, pos);
     if (formula.size() >= sizeof entry.formula) {
-      net.messages.say("Formula too long in line ", line_number, " - truncated\n");
+      net.messages.say(msg::kFormulaTooLong, line_number);
     }
     store_field(entry.formula, formula);
     parse_formula(formula, line_number, entry.atom_counts, net.messages);  // the whole field
@@ -161,8 +159,8 @@ void read_metabolite_line(network& net, std::string_view line, int line_number) 
 }
 
 void finish_metabolites(network& net, std::string_view file_name) {
-  if (net.metabolites.full()) net.messages.say("Too many metabolites - remainder ignored\n");
-  net.messages.say(net.metabolites.count(), " metabolites accepted from file '", file_name, "'\n");
+  if (net.metabolites.full()) net.messages.say(msg::kTooManyMetabolites);
+  net.messages.say(msg::kMetabolitesAccepted, net.metabolites.count(), file_name);
 }
 
 }  // namespace rxnform

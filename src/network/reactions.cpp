@@ -29,7 +29,7 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
     } else if (equation.substr(pos + 1).starts_with("e]")) {
       compartment = 'e';
     } else {
-      messages.say("Invalid reaction compartment in line ", line_number, "\n");
+      messages.say(msg::kInvalidCompartment, line_number);
       return parse_result::abandoned;
     }
     pos += 3;
@@ -60,7 +60,7 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
       read_number(equation.substr(pos + 1), coefficient);
       std::size_t close = equation.find(')', pos + 1);
       if (close == std::string_view::npos) {
-        messages.say("No closing ) in line ", line_number, "\n");
+        messages.say(msg::kNoClosingParenthesis, line_number);
         return parse_result::abandoned;
       }
       pos = skip_space(equation, close + 1);
@@ -81,7 +81,7 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
       } else {
         // The name is left empty on purpose: the check below then prints its
         // own message too, and abandons the line.
-        messages.say("Invalid [ modifier in line ", line_number, "\n");
+        messages.say(msg::kInvalidModifier, line_number);
         valid = false;
       }
     } else if (pos < equation.size()) {
@@ -90,7 +90,7 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
 
     const std::size_t length = valid ? text.size() + (extracellular ? 1 : 0) : 0;
     if (length == 0 || length > kMaxTermName) {
-      messages.say("No name or name too long in line ", line_number, "\n");
+      messages.say(msg::kNoName, line_number);
       return parse_result::abandoned;
     }
     // The name as built: the text itself, or a copy with the "e" appended.
@@ -104,7 +104,7 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
 
     const int slot = net.metabolites.find(name);
     if (slot < 0) {
-      messages.say("Unknown name '", name, "' in line ", line_number, "\n");
+      messages.say(msg::kUnknownName, name, line_number);
       return parse_result::abandoned;
     }
     const double value = side_sign * coefficient;
@@ -122,7 +122,7 @@ void read_reaction_line(network& net, std::string_view line, int line_number) {
   std::string_view name = next_field(line, pos);
   if (name.empty()) return;  // only white space: the slot stays empty
   if (name.size() >= sizeof reaction.name) {
-    net.messages.say("Reaction name too long in line ", line_number, " - truncated\n");
+    net.messages.say(msg::kReactionNameTooLong, line_number);
   }
   store_field(reaction.name, name);
 
@@ -130,7 +130,7 @@ void read_reaction_line(network& net, std::string_view line, int line_number) {
   // that field starts.
   std::string_view equation = line.substr(pos);
   if (equation.size() >= sizeof reaction.equation) {
-    net.messages.say("Reaction too long in line ", line_number, " - truncated\n");
+    net.messages.say(msg::kReactionTooLong, line_number);
   }
   std::string_view stored =
       store_field(reaction.equation, equation.substr(skip_space(equation, 0)));
@@ -142,12 +142,12 @@ void read_reaction_line(network& net, std::string_view line, int line_number) {
 }
 
 void finish_reactions(network& net, std::string_view file_name) {
-  if (net.reactions.full()) net.messages.say("Too many reactions - remainder ignored\n");
+  if (net.reactions.full()) net.messages.say(msg::kTooManyReactions);
   if (net.check_balance) {
-    net.messages.say(net.reactions.count(), " reactions accepted from file '", file_name, "', ",
-                     net.balanced_reactions, " have proper chemical balance\n");
+    net.messages.say(msg::kReactionsAcceptedBalanced, net.reactions.count(), file_name,
+                     net.balanced_reactions);
   } else {
-    net.messages.say(net.reactions.count(), " reactions accepted from file '", file_name, "'\n");
+    net.messages.say(msg::kReactionsAccepted, net.reactions.count(), file_name);
   }
 }
 
@@ -160,7 +160,7 @@ void write_reversible_bounds(network& net) {
     net.model.write_bound(bound_type::upper, reaction.name, kFreeBound);
     ++pairs;
   }
-  net.messages.say(pairs, " bound pairs added for reversible reactions\n");
+  net.messages.say(msg::kBoundPairsAdded, pairs);
 }
 
 }  // namespace rxnform
