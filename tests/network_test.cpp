@@ -120,8 +120,11 @@ TEST(Capacity, TablesStopWhenFull) {
                                "2000 reactions accepted from file 'react.txt', "
                                "2000 have proper chemical balance\n"),
               std::string::npos);
-    // The exchange reader stops at 500 slots without a message of its own.
-    EXPECT_NE(out.console.find("Inconsistent exchange names in line 500\n"
+    // The exchange reader stops at 500 slots, and tells of a line left out.
+    EXPECT_NE(out.console.find("Unknown exchange metabolite 'm499e' in line 500\n" +
+                               std::string(extra == 1 ? "Too many exchange reactions - remainder "
+                                                        "ignored\n"
+                                                      : "") +
                                "500 exchange reactions with bounds accepted from file "
                                "'exch.txt'\n2000 bound pairs added for reversible reactions\n"),
               std::string::npos);
@@ -131,6 +134,31 @@ TEST(Capacity, TablesStopWhenFull) {
     EXPECT_EQ(out.model.find("R2000"), std::string::npos);
     // 10 + 1000 rows + 4000 entries + 500 exchange entries + 1000 + 4000 bounds
     EXPECT_NE(out.console.find("Total 10510 lines"), std::string::npos);
+  }
+}
+
+// Past 500 exchange lines the rest is left out, and said so only when a
+// further non-blank line is there.
+TEST(Capacity, ExchangeLinesLeftOutAreTold) {
+  const std::string full = numbered("EX_m", 500, "(e) [e] m <==> 0 1");
+  const struct {
+    std::string exch;
+    bool told;
+  } cases[] = {
+      {full, false},
+      {full + "EX_late(e) [e] late <==> 0 1\n", true},
+      {full + "\n\n\r\n\n", false},
+      {full + "\n\nx", true},
+  };
+  for (const auto& c : cases) {
+    rxnform_test::conversion_result out = rxnform_test::convert_in_memory("m C1\n", "", c.exch);
+    SCOPED_TRACE(c.exch.substr(full.size()));
+    EXPECT_EQ(
+        out.console.find("Too many exchange reactions - remainder ignored\n"
+                         "500 exchange reactions with bounds accepted from file 'exch.txt'\n") !=
+            std::string::npos,
+        c.told);
+    EXPECT_EQ(out.console.find("late"), std::string::npos);
   }
 }
 

@@ -72,6 +72,13 @@ class conversion {
     return read_status::end;
   }
 
+  // Whether the table being read holds a further non-blank line.
+  read_status next_line_exists() {
+    std::string_view line;
+    int line_number = 0;
+    return reader_.read_line(line, line_number);
+  }
+
   // A read error would otherwise pass for the end of the table and yield a
   // model cut short; the model file is left as it was before the run.
   int read_failed(std::string_view file_name) {
@@ -103,9 +110,13 @@ int conversion::run(byte_sink& model_sink) {
   finish_reactions(net_, inputs_.react_name);
 
   model_.write_separator();
-  if (read_table(inputs_.exch, net_.exchanges, read_exchange_line) == read_status::error) {
-    return read_failed(inputs_.exch_name);
+  read_status exchanges = read_table(inputs_.exch, net_.exchanges, read_exchange_line);
+  if (exchanges == read_status::end && net_.exchanges.full()) {
+    // A line past the last slot is read only to tell that it is left out.
+    exchanges = next_line_exists();
+    if (exchanges == read_status::line) messages_.say(msg::kTooManyExchanges);
   }
+  if (exchanges == read_status::error) return read_failed(inputs_.exch_name);
 
   model_.write_separator();
   model_.write_rhs_and_bounds_header();

@@ -73,17 +73,27 @@ void read_exchange_line(network& net, std::string_view line, int line_number) {
   exchange.column_name[0] = 'X';  // in place of the '_'
   exchange.lower_bound = -kFreeBound;
   exchange.upper_bound = kFreeBound;
+  const std::string_view column = exchange.column_name;
+  // A column of a name already used: LP readers refuse the model.
+  const int slot = net.exchanges.count() - 1;
+  if (net.exchange_columns.insert(column, slot) != slot || net.reaction_names.find(column) >= 0) {
+    net.messages.say(msg::kRepeatedExchangeName, column, line_number);
+  }
 
   // The reaction text follows the three characters of the suffix, as in "(e)",
   // but never starts beyond the end of the line.
   const std::size_t text_start = std::min(2 + paren + 3, line.size());
   check_reaction_text(net, exchange, line.substr(text_start), line_number);
 
-  const std::string_view column = exchange.column_name;
-  char row[sizeof exchange.column_name];  // the metabolite part and "e"
-  std::copy(column.begin() + 1, column.end(), row);
-  row[column.size() - 1] = 'e';
-  net.model.write_entry(column, std::string_view(row, column.size()), -1);
+  char row_text[sizeof exchange.column_name];  // the metabolite part and "e"
+  std::copy(column.begin() + 1, column.end(), row_text);
+  row_text[column.size() - 1] = 'e';
+  const std::string_view row(row_text, column.size());
+  net.model.write_entry(column, row, -1);
+  // An entry in a row that ROWS lacks: one LP reader drops it without a word.
+  if (net.metabolites.find(row) < 0) {
+    net.messages.say(msg::kUnknownExchangeMetabolite, row, line_number);
+  }
 }
 
 void write_exchange_bounds(network& net, std::string_view file_name) {

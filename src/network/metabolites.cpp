@@ -53,53 +53,6 @@ int element_at(std::string_view formula, std::size_t pos, std::size_t& length) {
 
 }  // namespace
 
-inline std::uint64_t metabolite_table::key_of(std::string_view name) {
-  // Built from loads that stay inside the name. A short copy of a variable
-  // length into a zeroed word is a library call, and its store then stalls
-  // the load of the word on every lookup: with it, the benchmark's worst case
-  // runs 339.0 M instructions instead of 311.8 M (callgrind), before counting
-  // the stalls.
-  const char* bytes = name.data();
-  const std::size_t n = name.size();
-  auto load4 = [](const char* p) {  // compiles to one load; the same on any byte order
-    auto byte = [p](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(p[i])); };
-    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
-  };
-  if (n >= 4) {
-    return load4(bytes) | (static_cast<std::uint64_t>(load4(bytes + n - 4)) << (8 * (n - 4)));
-  }
-  std::uint64_t key = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    key |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
-  }
-  return key;
-}
-
-inline std::size_t metabolite_table::home_of(std::uint64_t key) {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kIndexBits));
-}
-
-void metabolite_table::index(int slot) {
-  const std::string_view name = (*this)[slot].abbreviation;
-  const std::uint64_t key = key_of(name);
-  for (std::size_t i = home_of(key);; i = (i + 1) & (kIndexSize - 1)) {
-    if (index_[i].slot == 0) {
-      index_[i] = {key, static_cast<std::int16_t>(slot + 1)};
-      return;
-    }
-    if (index_[i].key == key) return;  // the first entry keeps the name
-  }
-}
-
-int metabolite_table::find(std::string_view name) const {
-  if (name.empty() || name.size() >= sizeof(metabolite_entry::abbreviation)) return -1;
-  const std::uint64_t key = key_of(name);
-  for (std::size_t i = home_of(key);; i = (i + 1) & (kIndexSize - 1)) {
-    if (index_[i].slot == 0) return -1;
-    if (index_[i].key == key) return index_[i].slot - 1;
-  }
-}
-
 void parse_formula(std::string_view formula, int line_number,
                    std::int32_t (&atom_counts)[kElementCount], console& messages) {
   std::size_t pos = 0;
@@ -143,6 +96,10 @@ void read_metabolite_line(network& net, std::string_view line, int line_number) 
     net.messages.say(msg::kAbbreviationTooLong, line_number);
   }
   std::string_view name = store_field(entry.abbreviation, abbreviation);
+  // Two rows of one name: LP readers refuse the model or read another one.
+  if (!net.metabolites.index(net.metabolites.count() - 1)) {
+    net.messages.say(msg::kRepeatedAbbreviation, name, line_number);
+  }
 
   if (net.check_balance) {
     std::string_view formula = next_field(line, pos);
@@ -155,7 +112,6 @@ void read_metabolite_line(network& net, std::string_view line, int line_number) 
 
   net.model.write_row(net.objective_written ? 'E' : 'N', name);
   net.objective_written = true;
-  net.metabolites.index(net.metabolites.count() - 1);
 }
 
 void finish_metabolites(network& net, std::string_view file_name) {

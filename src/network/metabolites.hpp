@@ -10,6 +10,7 @@
 
 #include "io/console.hpp"
 #include "network/fixed_table.hpp"
+#include "network/name_index.hpp"
 
 namespace rxnform {
 
@@ -31,26 +32,13 @@ class metabolite_table : public fixed_table<metabolite_entry, 1000> {
  public:
   // Makes the entry in `slot` findable under its abbreviation, unless an
   // earlier entry already has that name: a lookup finds the first one.
-  void index(int slot);
+  // False when an earlier entry has the name.
+  bool index(int slot) { return names_.insert((*this)[slot].abbreviation, slot) == slot; }
   // The slot of the first entry whose abbreviation equals `name` exactly, or -1.
-  int find(std::string_view name) const;
+  int find(std::string_view name) const { return names_.find(name); }
 
  private:
-  static constexpr int kIndexBits = 11;
-  static constexpr std::size_t kIndexSize = std::size_t{1} << kIndexBits;
-  // The probe loops end only at a free slot, and stay short at most half full.
-  static_assert(kIndexSize >= std::size_t{2} * kCapacity);
-
-  // An abbreviation's bytes, zero-padded to eight, as one comparable value:
-  // names hold no NUL byte, so equal keys mean equal names.
-  static inline std::uint64_t key_of(std::string_view name);
-  static inline std::size_t home_of(std::uint64_t key);
-
-  struct index_slot {
-    std::uint64_t key;  // the abbreviation's key
-    std::int16_t slot;  // entry + 1; 0 while free
-  };
-  std::array<index_slot, kIndexSize> index_{};
+  name_index<kCapacity> names_;
 };
 
 // Sets the atom counts of one formula field. Stops at the first unknown or

@@ -3,10 +3,13 @@
 // to. The driver owns one and hands it to every reader.
 #pragma once
 
+#include <array>
+
 #include "io/console.hpp"
 #include "model_writer/model_writer.hpp"
 #include "network/exchanges.hpp"
 #include "network/metabolites.hpp"
+#include "network/name_index.hpp"
 #include "network/reactions.hpp"
 
 namespace rxnform {
@@ -21,6 +24,11 @@ struct network {
   metabolite_table metabolites;
   reaction_table reactions;
   exchange_table exchanges;
+  name_index<reaction_table::kCapacity> reaction_names;    // to tell a column name used twice
+  name_index<exchange_table::kCapacity> exchange_columns;  // the accepted exchange columns
+  // Per metabolite, the last reaction line that wrote an entry into its row:
+  // a second entry from one line is a second coefficient in one cell.
+  std::array<int, metabolite_table::kCapacity> row_marks{};
   int balanced_reactions = 0;      // fully parsed reactions that passed the balance test
   bool objective_written = false;  // the first row record is the objective ('N') row
   model_writer& model;

@@ -20,6 +20,7 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
                             int line_number, element_sums& sums) {
   console& messages = net.messages;
   const std::string_view column = reaction.name;
+  bool repeat_told = false;  // one message per line for a metabolite written twice
   std::size_t pos = skip_space(equation, 0);
 
   char compartment = 0;  // from a [c] or [e] prefix
@@ -110,6 +111,12 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
     const double value = side_sign * coefficient;
     if (net.check_balance) sums.add_term(net.metabolites[slot], value);
     net.model.write_entry(column, name, value);
+    if (net.row_marks[slot] != line_number) {
+      net.row_marks[slot] = line_number;
+    } else if (!repeat_told) {
+      messages.say(msg::kRepeatedMetabolite, name, line_number);
+      repeat_told = true;
+    }
   }
   return parse_result::complete;
 }
@@ -124,7 +131,12 @@ void read_reaction_line(network& net, std::string_view line, int line_number) {
   if (name.size() >= sizeof reaction.name) {
     net.messages.say(msg::kReactionNameTooLong, line_number);
   }
-  store_field(reaction.name, name);
+  const std::string_view stored_name = store_field(reaction.name, name);
+  // Two columns of one name: every LP reader takes them as one reaction.
+  const int slot = net.reactions.count() - 1;
+  if (net.reaction_names.insert(stored_name, slot) != slot) {
+    net.messages.say(msg::kRepeatedReactionName, stored_name, line_number);
+  }
 
   // The equation is the rest of the line after the name's field, wherever
   // that field starts.

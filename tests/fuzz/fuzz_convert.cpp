@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../in_memory.hpp"
+#include "io/messages.hpp"
 #include "../unicode_text.hpp"
 
 namespace {
@@ -41,39 +42,28 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
   return out;
 }
 
+// Whether a console line is an instance of a message of the catalogue: its
+// texts in order, the first at the start and the last at the end. A message
+// that other pieces finish (the balance report's opening) needs only its
+// texts in order.
+bool is_instance(std::string_view line, const rxnform::message_form& form) {
+  std::string_view last = form.texts[form.fields];
+  const bool whole = last.ends_with('\n');
+  while (last.ends_with('\n')) last.remove_suffix(1);
+  if (form.fields == 0) return whole ? line == last : line.starts_with(last);
+  if (!line.starts_with(form.texts[0])) return false;
+  std::size_t pos = form.texts[0].size();
+  for (std::size_t i = 1; i < form.fields; ++i) {
+    pos = line.find(form.texts[i], pos);
+    if (pos == std::string_view::npos) return false;
+    pos += form.texts[i].size();
+  }
+  if (!whole) return line.find(last, pos) != std::string_view::npos;
+  return line.size() >= pos + last.size() && line.ends_with(last);
+}
+
 // The console may hold only the converter's own messages.
 void check_console(std::string_view console) {
-  static const std::vector<std::pair<std::string_view, std::string_view>> forms = {
-      {"Abbreviation too long in line ", " - truncated"},
-      {"Formula too long in line ", " - truncated"},
-      {"Repeated atom ", ""},
-      {"Unknown atom ", ""},
-      {"Too many metabolites - remainder ignored", ""},
-      {"Reaction name too long in line ", " - truncated"},
-      {"Reaction too long in line ", " - truncated"},
-      {"Invalid reaction compartment in line ", ""},
-      {"No closing ) in line ", ""},
-      {"Invalid [ modifier in line ", ""},
-      {"No name or name too long in line ", ""},
-      {"Unknown name '", ""},
-      {"Inequal balance in line ", " )"},
-      {"Too many reactions - remainder ignored", ""},
-      {"Invalid exchange reaction name in line ", ""},
-      {"Exchange reaction name too long in line ", " - truncated"},
-      {"No [e] in exchange reaction in line ", ""},
-      {"Inconsistent exchange names in line ", ""},
-      {"No exchange symbol in line ", ""},
-      {"Invalid exchange symbol in line ", ""},
-      {"Invalid exchange bound(s) in line ", ""},
-      {"Total ", " lines written into file 'model.mps'"},
-      {"Thank you for using the program.", ""},
-  };
-  static const std::vector<std::string_view> summaries = {
-      " metabolites accepted from file 'abbr.txt'",
-      " reactions accepted from file 'react.txt'",
-      " exchange reactions with bounds accepted from file 'exch.txt'",
-      " bound pairs added for reversible reactions",
-  };
   std::size_t pos = 0;
   while (pos < console.size()) {
     std::size_t end = console.find('\n', pos);
@@ -82,14 +72,8 @@ void check_console(std::string_view console) {
     pos = end + 1;
     if (line.empty()) continue;
     bool known = false;
-    for (const auto& [prefix, suffix] : forms) {
-      known = known || (line.starts_with(prefix) && line.ends_with(suffix) &&
-                        line.size() >= prefix.size() + suffix.size());
-    }
-    std::size_t digits = line.find_first_not_of("0123456789");
-    if (!known && digits != 0 && digits != std::string_view::npos) {
-      std::string_view rest = line.substr(digits);
-      for (std::string_view summary : summaries) known = known || rest.starts_with(summary);
+    for (const rxnform::message_form& form : rxnform::kMessageCatalogue) {
+      known = known || is_instance(line, form);
     }
     require(known, "console line that is not one of the converter's messages", line);
   }
