@@ -1,13 +1,13 @@
 // The README's table of console messages lists every message of the
 // catalogue, each once, as the program prints it, and nothing else.
+#include "io/messages.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
-
-#include "io/messages.hpp"
 
 namespace {
 

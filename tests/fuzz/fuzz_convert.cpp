@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "../in_memory.hpp"
-#include "io/messages.hpp"
 #include "../unicode_text.hpp"
+#include "io/messages.hpp"
 
 namespace {
 
