@@ -9,7 +9,13 @@ set -u
 rxnform=$(realpath "$1")
 examples=$(cd "$2" && pwd)
 work=$(mktemp -d)
-cleanup() { mountpoint -q "$work/small" 2>/dev/null && umount "$work/small"; rm -rf "$work"; }
+# Only the script itself cleans up: a run's shell, hit by a signal before it
+# has started rxnform, may run this trap too.
+cleanup() {
+  [ "$BASHPID" = "$$" ] || return
+  mountpoint -q "$work/small" 2>/dev/null && umount "$work/small"
+  rm -rf "$work"
+}
 trap cleanup EXIT
 chmod 755 "$work"
 cd "$work" || exit 1
