@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The Debian package: built by CPack, unpacked into a temporary root, and the
-# installed program run on the installed example; the man page is checked
-# for formatting warnings.
+# The Debian package: built by CPack, checked by lintian, unpacked into a
+# temporary root, and the installed program run on the installed example;
+# the man page is checked for formatting warnings.
 #   usage: package_test.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$(realpath "$1")
 source=$(realpath "$2")
-for tool in cpack dpkg-deb dpkg man groff; do
+for tool in cpack dpkg-deb dpkg man groff lintian; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 work=$(mktemp -d)
@@ -26,10 +26,15 @@ deb=$(ls "$work"/package/rxnform_*.deb 2>/dev/null | head -n 1)
 dpkg-deb --info "$deb" | grep -q "Package: rxnform" || fail "package has no name"
 dpkg -x "$deb" "$work/root"
 root=$work/root/usr
-for file in bin/rxnform share/man/man1/rxnform.1 \
-            share/doc/rxnform/examples/central_carbon/metabolites.txt; do
+for file in bin/rxnform share/man/man1/rxnform.1.gz share/doc/rxnform/copyright \
+            share/doc/rxnform/changelog.gz share/doc/rxnform/examples/central_carbon/metabolites.txt; do
   [ -e "$root/$file" ] || fail "package lacks $file"
 done
+
+# Debian's own check of the package: no error and no warning.
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1
+grep -E '^[EW]: ' "$work/lintian.txt" && fail "lintian reports errors or warnings"
+grep -q 'License: Expat' "$root/share/doc/rxnform/copyright" || fail "copyright names no license"
 
 examples=$root/share/doc/rxnform/examples/central_carbon
 (cd "$work" && "$root/bin/rxnform" "$examples/metabolites.txt" "$examples/reactions.txt" \

@@ -122,7 +122,7 @@ else
   mkdir "$work/unzipped"
   (cd "$work/unzipped" && cmake -E tar xf "$zip") || fail "$what: it does not unpack"
   top=$(ls -d "$work"/unzipped/rxnform-*-win64)
-  for file in rxnform.exe README.md rxnform.txt examples/central_carbon/metabolites.txt \
+  for file in rxnform.exe README.md LICENSE rxnform.txt examples/central_carbon/metabolites.txt \
               examples/central_carbon/central_carbon.xlsx; do
     [ -f "$top/$file" ] || fail "$what: no $file in the ZIP"
   done
