@@ -185,7 +185,7 @@ expect_console "Can't write file 'model.fifo'"
 # fit in 20 KiB with the loader's own use; ASLR moves the stack, so many runs.
 what="a 20 KiB stack"
 if [ -n "${RXNFORM_SANITIZED:-}" ]; then
-  echo "faults: the small stack is left out in a sanitizer build, whose checks need more"
+  echo "SKIP: a 20 KiB stack: a sanitizer build's checks need more stack"
 else
   crashed=0
   for round in $(seq 1 40); do
@@ -205,7 +205,7 @@ completed=0
 refused=0
 limits=$(seq 3000 250 12000)
 if [ -n "${RXNFORM_SANITIZED:-}" ]; then
-  echo "faults: address space limits left out in a sanitizer build"
+  echo "SKIP: address space limits: a sanitizer build reserves terabytes of address space"
   limits=""
   completed=1
   refused=1

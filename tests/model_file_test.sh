@@ -202,7 +202,7 @@ if mount -t tmpfs -o size=200k tmpfs small 2>/dev/null; then
 else
   # No mount here (not root, or no right to mount): a file-size limit fails
   # the writes the same way.
-  echo "model_file: full disk as a file-size limit: tmpfs can't be mounted here"
+  echo "SKIP: a full disk on a small tmpfs: mount refused here; a file-size limit stands in"
   echo "$old_model" >limited.mps
   (ulimit -f 100; exec "$rxnform" "${big[@]}" limited.mps) >full.out 2>&1
   status=$?

@@ -50,6 +50,54 @@ check central_carbon 20
 # Nothing consumes the ADP and the proton that HEX1 makes, so no flux is possible.
 check worked_example 0
 
+# The README's awk line, as it stands there, rewrites the free bounds for
+# plain glpsol: on its output glpsol must give what lp_solve and clp give on
+# the model itself, also where an exchange bound is left free and where the
+# network is unbounded.
+readme=$(dirname "$(realpath "$examples")")/README.md
+filter=$(grep "^awk '" "$readme")
+[ -n "$filter" ] || fail "the README has no awk line for glpsol"
+# tables folder, name, lp_solve's and clp's answer: a number or "unbounded"
+check_filtered() {
+  local tables=$1 name=$2 expected=$3 dir="$work/filtered_$2"
+  mkdir -p "$dir"
+  "$rxnform" "$tables/metabolites.txt" "$tables/reactions.txt" "$tables/exchanges.txt" \
+    "$dir/central_carbon.mps" >"$dir/rxnform.out" || { fail "$name: rxnform failed"; return; }
+  local lps clp_value glpk
+  lps=$(lp_solve -fmps "$dir/central_carbon.mps" -max -S1 2>&1 |
+        awk '/^Value of objective function:/ {print $5 + 0} /unbounded/ {print "unbounded"}')
+  clp_value=$(clp "$dir/central_carbon.mps" -maximize -dualsimplex 2>&1 |
+              awk '/^Optimal objective/ {print $3} /^DualInfeasible/ {print "unbounded"}')
+  (cd "$dir" && eval "$filter") || { fail "$name: the awk line failed"; return; }
+  glpsol --mps "$dir/central_carbon.glpk.mps" --max -o "$dir/glpk.sol" >"$dir/glpk.log" 2>&1
+  glpk=$(awk '/^Status: *OPTIMAL/ {optimal=1} /^Objective:/ {value=$4}
+              END {if (optimal) print value}' "$dir/glpk.sol" 2>/dev/null)
+  grep -q "LP HAS UNBOUNDED PRIMAL SOLUTION" "$dir/glpk.log" && glpk=unbounded
+  [ "$lps" = "$expected" ] && [ "$clp_value" = "$expected" ] && [ "$glpk" = "$expected" ] \
+    || fail "$name: lp_solve '$lps', clp '$clp_value', glpsol on the filtered model '$glpk'; expected '$expected'"
+  [ "$failures" -eq 0 ] && echo "ok: $name: $expected (lp_solve, clp, plain glpsol after the README's awk)"
+}
+check_filtered "$examples/central_carbon" central_carbon 20
+check_filtered "$examples/worked_example" worked_example 0
+# The lactate's upper bound left out: a lone UP 1e+30, which the line drops.
+variant() {  # name, then the exchange table's lines
+  local dir="$work/tables_$1"
+  mkdir -p "$dir"
+  cp "$examples/central_carbon/metabolites.txt" "$examples/central_carbon/reactions.txt" "$dir/"
+  shift
+  printf '%s\n' "$@" >"$dir/exchanges.txt"
+}
+variant free_upper 'EX_glc(e) [e] glc <==> -10 1000' 'EX_lac(e) [e] lac <==> 0' \
+  'EX_h(e) [e] h <==> -1000 1000'
+check_filtered "$work/tables_free_upper" free_upper_bound 20
+# Glucose uptake without a lower bound: a lone LO -1e+30, an MI line.
+variant free_lower 'EX_glc(e) [e] glc <==> -1e30 1000' 'EX_lac(e) [e] lac <==> 0 1000' \
+  'EX_h(e) [e] h <==> -1000 1000'
+check_filtered "$work/tables_free_lower" free_lower_bound 1000
+# Glucose with no bounds at all: an FR line, and no limit to the ATP made.
+variant unbounded 'EX_glc(e)' 'EX_lac(e) [e] lac <==> 0 1e30' 'EX_h(e) [e] h <==> -1e30 1e30'
+check_filtered "$work/tables_unbounded" unbounded unbounded
+
 # lp_solve's reports on the bundled example: report level, a line it prints.
 model="$work/central_carbon.mps"
 report() {  # through a pipe, so that -wlp /dev/stdout appends to the rest
