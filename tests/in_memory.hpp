@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "driver/line_reader.hpp"
 #include "driver/run.hpp"
 #include "io/byte_sink.hpp"
+#include "io/byte_source.hpp"
 
 namespace rxnform_test {
 
@@ -20,10 +20,16 @@ struct conversion_result {
 
 inline conversion_result convert_in_memory(std::string_view abbr, std::string_view react,
                                            std::string_view exch, bool check_balance = true) {
-  rxnform::memory_source a(abbr), r(react), e(exch);
+  rxnform::memory_source metabolites(abbr), reactions(react), exchanges(exch);
   rxnform::string_sink model, console;
-  const rxnform::conversion_inputs inputs{a,           r,          e,           "abbr.txt",
-                                          "react.txt", "exch.txt", "model.mps", check_balance};
+  const rxnform::conversion_inputs inputs{.metabolites = metabolites,
+                                          .reactions = reactions,
+                                          .exchanges = exchanges,
+                                          .abbr_file = "abbr.txt",
+                                          .react_file = "react.txt",
+                                          .exch_file = "exch.txt",
+                                          .mps_file = "model.mps",
+                                          .check_balance = check_balance};
   const int status = rxnform::convert(inputs, model, console);
   return {status, console.text(), model.text()};
 }

@@ -13,8 +13,8 @@ namespace {
 
 int run_program(int argc, const char* const* argv) {
   rxnform::prepare_process();
-  rxnform::file_sink console(stdout, /*owned=*/false);
-  return rxnform::run_command(argc, argv, console);
+  rxnform::file_sink standard_output(stdout, /*owned=*/false);
+  return rxnform::run_command(argc, argv, standard_output);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "driver/line_reader.hpp"
 #include "driver/model_file.hpp"
 #include "driver/system.hpp"
 #include "io/console.hpp"
@@ -50,7 +51,7 @@ class conversion {
  public:
   // Throws std::bad_alloc when the memory can't be had.
   conversion(const conversion_inputs& inputs, byte_sink& console_sink)
-      : inputs_(inputs), messages_(console_sink), net_(model_, messages_) {
+      : inputs_(inputs), messages_(console_sink), net_(writer_, messages_) {
     net_.check_balance = inputs.check_balance;
     if (!net_.allocate()) throw std::bad_alloc();
   }
@@ -82,54 +83,55 @@ class conversion {
   // A read error would otherwise pass for the end of the table and yield a
   // model cut short; the model file is left as it was before the run.
   int read_failed(std::string_view file_name) {
-    model_.abandon();
+    writer_.abandon();
     messages_.say(msg::kCantReadFile, file_name);
     return kStatusFailed;
   }
 
   const conversion_inputs& inputs_;
   console messages_;
-  model_writer model_;
+  model_writer writer_;
   line_reader reader_;  // one for the three tables, in turn
   network net_;
 };
 
 int conversion::run(byte_sink& model_sink) {
-  model_.open(model_sink);
-  model_.write_header();
-  if (read_table(inputs_.abbr, net_.metabolites, read_metabolite_line) == read_status::error) {
-    return read_failed(inputs_.abbr_name);
+  writer_.open(model_sink);
+  writer_.write_header();
+  if (read_table(inputs_.metabolites, net_.metabolites, read_metabolite_line) ==
+      read_status::error) {
+    return read_failed(inputs_.abbr_file);
   }
-  finish_metabolites(net_, inputs_.abbr_name);
+  finish_metabolites(net_, inputs_.abbr_file);
 
-  model_.write_separator();
-  model_.write_columns_header();
-  if (read_table(inputs_.react, net_.reactions, read_reaction_line) == read_status::error) {
-    return read_failed(inputs_.react_name);
+  writer_.write_separator();
+  writer_.write_columns_header();
+  if (read_table(inputs_.reactions, net_.reactions, read_reaction_line) == read_status::error) {
+    return read_failed(inputs_.react_file);
   }
-  finish_reactions(net_, inputs_.react_name);
+  finish_reactions(net_, inputs_.react_file);
 
-  model_.write_separator();
-  read_status exchanges = read_table(inputs_.exch, net_.exchanges, read_exchange_line);
+  writer_.write_separator();
+  read_status exchanges = read_table(inputs_.exchanges, net_.exchanges, read_exchange_line);
   if (exchanges == read_status::end && net_.exchanges.full()) {
     // A line past the last slot is read only to tell that it is left out.
     exchanges = next_line_exists();
     if (exchanges == read_status::line) messages_.say(msg::kTooManyExchanges);
   }
-  if (exchanges == read_status::error) return read_failed(inputs_.exch_name);
+  if (exchanges == read_status::error) return read_failed(inputs_.exch_file);
 
-  model_.write_separator();
-  model_.write_rhs_and_bounds_header();
-  write_exchange_bounds(net_, inputs_.exch_name);
-  model_.write_separator();
+  writer_.write_separator();
+  writer_.write_rhs_and_bounds_header();
+  write_exchange_bounds(net_, inputs_.exch_file);
+  writer_.write_separator();
   write_reversible_bounds(net_);
-  model_.write_end();
+  writer_.write_end();
 
-  if (!model_.finish()) {
-    messages_.say(msg::kCantWriteFile, inputs_.mps_name);
+  if (!writer_.finish()) {
+    messages_.say(msg::kCantWriteFile, inputs_.mps_file);
     return kStatusFailed;
   }
-  messages_.say(msg::kTotalLines, model_.lines_written(), inputs_.mps_name);
+  messages_.say(msg::kTotalLines, writer_.lines_written(), inputs_.mps_file);
   messages_.say(msg::kThankYou);
   return kStatusOk;
 }
@@ -143,15 +145,15 @@ using open_file = std::unique_ptr<std::FILE, file_closer>;
 }  // namespace
 
 int convert(const conversion_inputs& inputs, byte_sink& model_sink, byte_sink& console_sink) {
-  std::unique_ptr<conversion> run;
+  std::unique_ptr<conversion> work;
   try {
-    run = std::make_unique<conversion>(inputs, console_sink);
+    work = std::make_unique<conversion>(inputs, console_sink);
   } catch (const std::bad_alloc&) {
     console messages(console_sink);
     say_cant_allocate(messages);
     return kStatusFailed;
   }
-  return run->run(model_sink);
+  return work->run(model_sink);
 }
 
 namespace {
@@ -262,19 +264,25 @@ int run_files(int argc, const char* const* argv, console& messages, byte_sink& c
     return kStatusFailed;
   }
 
-  file_source abbr(tables[0].release());
-  file_source react(tables[1].release());
-  file_source exch(tables[2].release());
-  const conversion_inputs files{abbr,     react,    exch,     names[0],
-                                names[1], names[2], names[3], check_balance};
-  const auto run = std::make_unique<conversion>(files, console_sink);
+  file_source metabolites(tables[0].release());
+  file_source reactions(tables[1].release());
+  file_source exchanges(tables[2].release());
+  const conversion_inputs inputs{.metabolites = metabolites,
+                                 .reactions = reactions,
+                                 .exchanges = exchanges,
+                                 .abbr_file = names[0],
+                                 .react_file = names[1],
+                                 .exch_file = names[2],
+                                 .mps_file = names[3],
+                                 .check_balance = check_balance};
+  const auto work = std::make_unique<conversion>(inputs, console_sink);
 
-  model_file model;
-  if (!model.open(names[3], target)) {
+  model_file model_sink;
+  if (!model_sink.open(names[3], target)) {
     say_refused(messages, msg::kCantCreateModel, names[3]);
     return kStatusFailed;
   }
-  return run->run(model);
+  return work->run(model_sink);
 }
 
 }  // namespace

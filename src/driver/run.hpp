@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "driver/line_reader.hpp"
 #include "io/byte_sink.hpp"
+#include "io/byte_source.hpp"
 
 namespace rxnform {
 
@@ -14,14 +14,14 @@ constexpr int kStatusOk = 0;
 constexpr int kStatusFailed = -1;
 
 struct conversion_inputs {
-  byte_source& abbr;   // the metabolite table
-  byte_source& react;  // the reaction table
-  byte_source& exch;   // the exchange reaction table
+  byte_source& metabolites;  // the metabolite table
+  byte_source& reactions;    // the reaction table
+  byte_source& exchanges;    // the exchange reaction table
   // The four file names as typed, for the messages.
-  std::string_view abbr_name;
-  std::string_view react_name;
-  std::string_view exch_name;
-  std::string_view mps_name;
+  std::string_view abbr_file;
+  std::string_view react_file;
+  std::string_view exch_file;
+  std::string_view mps_file;
   bool check_balance = true;
 };
 

@@ -89,7 +89,7 @@ void read_exchange_line(network& net, std::string_view line, int line_number) {
   std::copy(column.begin() + 1, column.end(), row_text);
   row_text[column.size() - 1] = 'e';
   const std::string_view row(row_text, column.size());
-  net.model.write_entry(column, row, -1);
+  net.writer.write_entry(column, row, -1);
   // An entry in a row that ROWS lacks: one LP reader drops it without a word.
   if (net.metabolites.find(row) < 0) {
     net.messages.say(msg::kUnknownExchangeMetabolite, row, line_number);
@@ -101,8 +101,8 @@ void write_exchange_bounds(network& net, std::string_view file_name) {
   for (int slot = 0; slot < net.exchanges.count(); ++slot) {
     const exchange_entry& exchange = net.exchanges[slot];
     if (exchange.column_name[0] == '\0') continue;  // rejected line: it has no column
-    net.model.write_bound(bound_type::lower, exchange.column_name, exchange.lower_bound);
-    net.model.write_bound(bound_type::upper, exchange.column_name, exchange.upper_bound);
+    net.writer.write_bound(bound_type::lower, exchange.column_name, exchange.lower_bound);
+    net.writer.write_bound(bound_type::upper, exchange.column_name, exchange.upper_bound);
     ++accepted;
   }
   net.messages.say(msg::kExchangesAccepted, accepted, file_name);

@@ -110,7 +110,7 @@ void read_metabolite_line(network& net, std::string_view line, int line_number) 
     parse_formula(formula, line_number, entry.atom_counts, net.messages);  // the whole field
   }
 
-  net.model.write_row(net.objective_written ? 'E' : 'N', name);
+  net.writer.write_row(net.objective_written ? 'E' : 'N', name);
   net.objective_written = true;
 }
 

@@ -15,7 +15,7 @@
 namespace rxnform {
 
 struct network {
-  network(model_writer& writer, console& console_out) : model(writer), messages(console_out) {}
+  network(model_writer& model, console& console_out) : writer(model), messages(console_out) {}
 
   // Allocates the three tables; false if the memory could not be had.
   bool allocate() { return metabolites.allocate() && reactions.allocate() && exchanges.allocate(); }
@@ -31,7 +31,7 @@ struct network {
   std::array<int, metabolite_table::kCapacity> row_marks{};
   int balanced_reactions = 0;      // fully parsed reactions that passed the balance test
   bool objective_written = false;  // the first row record is the objective ('N') row
-  model_writer& model;
+  model_writer& writer;
   console& messages;
 };
 

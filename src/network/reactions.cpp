@@ -110,7 +110,7 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
     }
     const double value = side_sign * coefficient;
     if (net.check_balance) sums.add_term(net.metabolites[slot], value);
-    net.model.write_entry(column, name, value);
+    net.writer.write_entry(column, name, value);
     if (net.row_marks[slot] != line_number) {
       net.row_marks[slot] = line_number;
     } else if (!repeat_told) {
@@ -168,8 +168,8 @@ void write_reversible_bounds(network& net) {
   for (int slot = 0; slot < net.reactions.count(); ++slot) {
     const reaction_entry& reaction = net.reactions[slot];
     if (reaction.reversible != 1) continue;
-    net.model.write_bound(bound_type::lower, reaction.name, -kFreeBound);
-    net.model.write_bound(bound_type::upper, reaction.name, kFreeBound);
+    net.writer.write_bound(bound_type::lower, reaction.name, -kFreeBound);
+    net.writer.write_bound(bound_type::upper, reaction.name, kFreeBound);
     ++pairs;
   }
   net.messages.say(msg::kBoundPairsAdded, pairs);
