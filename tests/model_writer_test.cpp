@@ -58,8 +58,8 @@ TEST(ModelWriter, RecordLayoutsAndLineCount) {
   rxnform::model_writer model;
   model.open(sink);
   model.write_header();
-  model.write_row('N', "g6p");
-  model.write_row('E', "abcdefgh");
+  model.write_row("g6p");
+  model.write_row("abcdefgh");
   model.write_separator();
   model.write_columns_header();
   model.write_entry("PGI", "g6p", -1);

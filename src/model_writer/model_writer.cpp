@@ -24,11 +24,12 @@ void model_writer::write_lines(std::initializer_list<std::string_view> lines) {
   }
 }
 
-void model_writer::write_row(char type, std::string_view name) {
+void model_writer::write_row(std::string_view name) {
   assert(name.size() <= kMaxName);
   char* out = line_start();
   out[0] = ' ';
-  out[1] = type;
+  out[1] = objective_written_ ? 'E' : 'N';
+  objective_written_ = true;
   out[2] = ' ';
   out[3] = ' ';
   model_writer_detail::copy_short(out + 4, name.data(), name.size());

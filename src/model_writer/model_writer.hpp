@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "io/byte_sink.hpp"
+#include "model_writer/names.hpp"
 #include "model_writer/number_format.hpp"
 
 namespace rxnform {
@@ -39,8 +40,6 @@ constexpr double kFreeBound = 1e30;
 
 class model_writer {
  public:
-  static constexpr std::size_t kMaxName = 8;  // longest row or column name
-
   // Allocates the output buffer; writes wait for `open`.
   model_writer();
   model_writer(const model_writer&) = delete;
@@ -58,8 +57,9 @@ class model_writer {
   void write_rhs_and_bounds_header() { write_lines({"RHS", "BOUNDS"}); }
   void write_end() { write_lines({"ENDATA"}); }
 
-  // The records; every name has at most kMaxName characters.
-  void write_row(char type, std::string_view name);
+  // The records; every name has at most kMaxName characters. The first row
+  // is the objective row ('N'), every later one an equality row ('E').
+  void write_row(std::string_view name);
   inline void write_entry(std::string_view column, std::string_view row, double value);
   void write_bound(bound_type type, std::string_view column, double value);
 
@@ -73,8 +73,6 @@ class model_writer {
     flush();
     sink_->abandon();
   }
-  // Hands the buffered lines to the sink without closing it.
-  void flush();
 
  private:
   static constexpr std::size_t kRowAt = 14;     // a record's second name starts in column 15
@@ -83,6 +81,8 @@ class model_writer {
   static constexpr std::size_t kLongestLine = 56 + kLineEnd;  // the separator
   static constexpr std::size_t kBufferSize = std::size_t{256} * 1024;
 
+  // Hands the buffered lines to the sink without closing it.
+  void flush();
   void write_lines(std::initializer_list<std::string_view> lines);
   // Room for one line in the buffer.
   char* line_start() {
@@ -106,8 +106,9 @@ class model_writer {
 
   byte_sink* sink_ = nullptr;
   std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;   // bytes of buffer_ not yet handed to the sink
-  int lines_written_ = 0;  // every line written, fixed texts included
+  std::size_t used_ = 0;            // bytes of buffer_ not yet handed to the sink
+  int lines_written_ = 0;           // every line written, fixed texts included
+  bool objective_written_ = false;  // the first row record has been written
   // The last value printed. Most values are -1 and 1, which value_text
   // never formats (that spares 13% of the instructions of the benchmark's
   // realistic network); the others often repeat down a column, and the cache

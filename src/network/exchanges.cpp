@@ -1,6 +1,7 @@
 #include "network/exchanges.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "network/network.hpp"
 #include "network/number_reader.hpp"
@@ -10,19 +11,21 @@ namespace rxnform {
 
 namespace {
 
-// Checks the reaction text of an accepted line and reads its bounds. Every
-// problem is a warning: the line is written all the same.
-void check_reaction_text(network& net, exchange_entry& exchange, std::string_view text,
-                         int line_number) {
-  console& messages = net.messages;
+// Checks the reaction text of an accepted line: "[e]", the metabolite named
+// again, the "<==>" symbol. Every problem is a warning: the line is written
+// all the same. Returns the text after the symbol's '>', where the bounds
+// stand, or nothing when there is no '>' or no text at all.
+std::optional<std::string_view> check_reaction_text(const exchange_entry& exchange,
+                                                    std::string_view text, int line_number,
+                                                    console& messages) {
   const std::size_t start = skip_space(text, 0);
-  if (start == text.size()) return;  // no reaction text: no checks, default bounds
+  if (start == text.size()) return std::nullopt;  // no reaction text: no checks
 
   if (!text.substr(start).starts_with("[e]")) {
     messages.say(msg::kNoExchangeCompartment, line_number);
   }
   std::size_t pos = std::min(start + 3, text.size());
-  std::string_view metabolite = next_field(text, pos);
+  const std::string_view metabolite = next_field(text, pos);
   if (metabolite != std::string_view(exchange.column_name).substr(1)) {
     messages.say(msg::kInconsistentExchangeNames, line_number);
   }
@@ -30,14 +33,18 @@ void check_reaction_text(network& net, exchange_entry& exchange, std::string_vie
   const std::size_t symbol_end = text.find('>', pos);
   if (symbol_end == std::string_view::npos) {
     messages.say(msg::kNoExchangeSymbol, line_number);
-    return;
+    return std::nullopt;
   }
   if (symbol_end < 3 || text.substr(symbol_end - 3, 4) != "<==>") {
     messages.say(msg::kInvalidExchangeSymbol, line_number);
   }
+  return text.substr(symbol_end + 1);
+}
 
-  // Bounds are single-precision values, widened when stored.
-  std::string_view bounds = text.substr(symbol_end + 1);
+// Reads the two bounds, single-precision values widened when stored; a bound
+// that can't be read keeps its free value, with a warning.
+void read_bounds(exchange_entry& exchange, std::string_view bounds, int line_number,
+                 console& messages) {
   float lower = 0;
   float upper = 0;
   int read = 0;
@@ -66,9 +73,7 @@ void read_exchange_line(network& net, std::string_view line, int line_number) {
     return;
   }
   const std::string_view name = field.substr(0, paren);  // '_' and the metabolite part
-  if (name.size() >= sizeof exchange.column_name) {
-    net.messages.say(msg::kExchangeNameTooLong, line_number);
-  }
+  if (name.size() > kMaxName) net.messages.say(msg::kExchangeNameTooLong, line_number);
   store_field(exchange.column_name, name);
   exchange.column_name[0] = 'X';  // in place of the '_'
   exchange.lower_bound = -kFreeBound;
@@ -83,7 +88,9 @@ void read_exchange_line(network& net, std::string_view line, int line_number) {
   // The reaction text follows the three characters of the suffix, as in "(e)",
   // but never starts beyond the end of the line.
   const std::size_t text_start = std::min(2 + paren + 3, line.size());
-  check_reaction_text(net, exchange, line.substr(text_start), line_number);
+  const std::optional<std::string_view> bounds =
+      check_reaction_text(exchange, line.substr(text_start), line_number, net.messages);
+  if (bounds) read_bounds(exchange, *bounds, line_number, net.messages);
 
   char row_text[sizeof exchange.column_name];  // the metabolite part and "e"
   std::copy(column.begin() + 1, column.end(), row_text);

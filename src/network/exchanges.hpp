@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "model_writer/names.hpp"
 #include "network/fixed_table.hpp"
 
 namespace rxnform {
@@ -12,9 +13,9 @@ namespace rxnform {
 struct network;
 
 struct exchange_entry {
-  char column_name[9];  // 'X' and the metabolite part; empty for a rejected line
-  double lower_bound;   // -1e30 until read
-  double upper_bound;   // 1e30 until read
+  char column_name[kNameField];  // 'X' and the metabolite part; empty for a rejected line
+  double lower_bound;            // -1e30 until read
+  double upper_bound;            // 1e30 until read
 };
 
 using exchange_table = fixed_table<exchange_entry, 500>;

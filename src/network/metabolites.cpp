@@ -87,31 +87,36 @@ void parse_formula(std::string_view formula, int line_number,
   }
 }
 
-void read_metabolite_line(network& net, std::string_view line, int line_number) {
-  metabolite_entry& entry = net.metabolites.add();
-  std::size_t pos = 0;
-  std::string_view abbreviation = next_field(line, pos);
-  if (abbreviation.empty()) return;  // only white space: the slot stays empty, no row
-  if (abbreviation.size() >= sizeof entry.abbreviation) {
-    net.messages.say(msg::kAbbreviationTooLong, line_number);
-  }
-  std::string_view name = store_field(entry.abbreviation, abbreviation);
+namespace {
+
+// Stores the line's abbreviation in its entry, cut to 8 characters, and
+// makes it findable; says so when it is cut or already taken. Returns the
+// name as stored.
+std::string_view store_abbreviation(network& net, metabolite_entry& entry,
+                                    std::string_view abbreviation, int line_number) {
+  if (abbreviation.size() > kMaxName) net.messages.say(msg::kAbbreviationTooLong, line_number);
+  const std::string_view name = store_field(entry.abbreviation, abbreviation);
   // Two rows of one name: LP readers refuse the model or read another one.
   if (!net.metabolites.index(net.metabolites.count() - 1)) {
     net.messages.say(msg::kRepeatedAbbreviation, name, line_number);
   }
+  return name;
+}
 
+}  // namespace
+
+void read_metabolite_line(network& net, std::string_view line, int line_number) {
+  metabolite_entry& entry = net.metabolites.add();
+  std::size_t pos = 0;
+  const std::string_view abbreviation = next_field(line, pos);
+  if (abbreviation.empty()) return;  // only white space: the slot stays empty, no row
+  const std::string_view name = store_abbreviation(net, entry, abbreviation, line_number);
   if (net.check_balance) {
-    std::string_view formula = next_field(line, pos);
-    if (formula.size() >= sizeof entry.formula) {
-      net.messages.say(msg::kFormulaTooLong, line_number);
-    }
-    store_field(entry.formula, formula);
-    parse_formula(formula, line_number, entry.atom_counts, net.messages);  // the whole field
+    const std::string_view formula = next_field(line, pos);
+    if (formula.size() >= kLongFormula) net.messages.say(msg::kFormulaTooLong, line_number);
+    parse_formula(formula, line_number, entry.atom_counts, net.messages);
   }
-
-  net.writer.write_row(net.objective_written ? 'E' : 'N', name);
-  net.objective_written = true;
+  net.writer.write_row(name);
 }
 
 void finish_metabolites(network& net, std::string_view file_name) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "io/console.hpp"
+#include "model_writer/names.hpp"
 #include "network/fixed_table.hpp"
 #include "network/name_index.hpp"
 
@@ -23,10 +24,13 @@ constexpr std::array<std::string_view, kElementCount> kElementSymbols = {
     "C", "O", "H", "N", "P", "S", "Co", "Fe", "K", "X", "R", "Na", "Se"};
 
 struct metabolite_entry {
-  char abbreviation[9];  // the row name, at most 8 characters
-  char formula[64];      // as read, at most 63 characters; kept, not used further
+  char abbreviation[kNameField];            // the row name, at most 8 characters
   std::int32_t atom_counts[kElementCount];  // atoms of each element in one molecule
 };
+
+// A formula of this many characters or more is reported as too long; its
+// atoms are all counted all the same.
+constexpr std::size_t kLongFormula = 64;
 
 class metabolite_table : public fixed_table<metabolite_entry, 1000> {
  public:

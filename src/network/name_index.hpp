@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model_writer/names.hpp"
+
 namespace rxnform {
 
 template <int Capacity>
 class name_index {
  public:
-  static constexpr std::size_t kMaxName = 8;
-
   // Makes `slot` findable under `name`, unless an earlier slot has that
   // name: a lookup finds the first one. Returns the slot that has the name.
   int insert(std::string_view name, int slot) {

@@ -29,8 +29,7 @@ struct network {
   // Per metabolite, the last reaction line that wrote an entry into its row:
   // a second entry from one line is a second coefficient in one cell.
   std::array<int, metabolite_table::kCapacity> row_marks{};
-  int balanced_reactions = 0;      // fully parsed reactions that passed the balance test
-  bool objective_written = false;  // the first row record is the objective ('N') row
+  int balanced_reactions = 0;  // fully parsed reactions that passed the balance test
   model_writer& writer;
   console& messages;
 };

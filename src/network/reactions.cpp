@@ -11,11 +11,22 @@ namespace {
 
 // Longest term name the parser builds (8 characters and an appended "e");
 // anything longer can match no abbreviation.
-constexpr std::size_t kMaxTermName = 9;
+constexpr std::size_t kMaxTermName = kMaxName + 1;
 
 enum class parse_result { complete, abandoned };
 
+// The compartment of a "[c]" or "[e]" at `pos`: 'c', 'e', or 0 for anything
+// else.
+char compartment_at(std::string_view equation, std::size_t pos) {
+  const std::string_view rest = equation.substr(pos);
+  if (rest.starts_with("[c]")) return 'c';
+  if (rest.starts_with("[e]")) return 'e';
+  return 0;
+}
+
 // Scans the equation term by term, writing one entry per metabolite term.
+// One loop reads the arrows and every term: it runs once per term of the
+// network, and kept whole it runs faster (bench/run.sh).
 parse_result parse_equation(network& net, reaction_entry& reaction, std::string_view equation,
                             int line_number, element_sums& sums) {
   console& messages = net.messages;
@@ -25,11 +36,8 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
 
   char compartment = 0;  // from a [c] or [e] prefix
   if (pos < equation.size() && equation[pos] == '[') {
-    if (equation.substr(pos + 1).starts_with("c]")) {
-      compartment = 'c';
-    } else if (equation.substr(pos + 1).starts_with("e]")) {
-      compartment = 'e';
-    } else {
+    compartment = compartment_at(equation, pos);
+    if (compartment == 0) {
       messages.say(msg::kInvalidCompartment, line_number);
       return parse_result::abandoned;
     }
@@ -50,7 +58,7 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
     }
     if (c == '<' && equation.substr(pos).starts_with("<==>")) {
       side_sign = 1.0;
-      reaction.reversible = 1;
+      reaction.reversible = true;
       pos += 4;
       continue;
     }
@@ -59,7 +67,7 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
     if (c == '(') {
       coefficient = 0;  // stays 0 when no number follows
       read_number(equation.substr(pos + 1), coefficient);
-      std::size_t close = equation.find(')', pos + 1);
+      const std::size_t close = equation.find(')', pos + 1);
       if (close == std::string_view::npos) {
         messages.say(msg::kNoClosingParenthesis, line_number);
         return parse_result::abandoned;
@@ -71,26 +79,24 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
     // ')' belongs to it.
     const std::size_t start = pos;
     while (pos < equation.size() && equation[pos] != ' ' && equation[pos] != '[') ++pos;
-    std::string_view text = equation.substr(start, pos - start);
+    const std::string_view text = equation.substr(start, pos - start);
     bool extracellular = compartment == 'e';
-    bool valid = true;
     if (pos < equation.size() && equation[pos] == '[') {
-      if (equation.substr(pos + 1).starts_with("c]") ||
-          equation.substr(pos + 1).starts_with("e]")) {
-        extracellular = equation[pos + 1] == 'e';
-        pos += 3;
-      } else {
-        // The name is left empty on purpose: the check below then prints its
-        // own message too, and abandons the line.
+      const char modifier = compartment_at(equation, pos);
+      if (modifier == 0) {
+        // The name is then empty, so its own check fails as well.
         messages.say(msg::kInvalidModifier, line_number);
-        valid = false;
+        messages.say(msg::kNoName, line_number);
+        return parse_result::abandoned;
       }
+      extracellular = modifier == 'e';
+      pos += 3;
     } else if (pos < equation.size()) {
       ++pos;  // past the space
     }
 
-    const std::size_t length = valid ? text.size() + (extracellular ? 1 : 0) : 0;
-    if (length == 0 || length > kMaxTermName) {
+    const std::size_t length = text.size() + (extracellular ? 1 : 0);
+    if (text.empty() || length > kMaxTermName) {
       messages.say(msg::kNoName, line_number);
       return parse_result::abandoned;
     }
@@ -128,9 +134,7 @@ void read_reaction_line(network& net, std::string_view line, int line_number) {
   std::size_t pos = 0;
   std::string_view name = next_field(line, pos);
   if (name.empty()) return;  // only white space: the slot stays empty
-  if (name.size() >= sizeof reaction.name) {
-    net.messages.say(msg::kReactionNameTooLong, line_number);
-  }
+  if (name.size() > kMaxName) net.messages.say(msg::kReactionNameTooLong, line_number);
   const std::string_view stored_name = store_field(reaction.name, name);
   // Two columns of one name: every LP reader takes them as one reaction.
   const int slot = net.reactions.count() - 1;
@@ -140,13 +144,9 @@ void read_reaction_line(network& net, std::string_view line, int line_number) {
 
   // The equation is the rest of the line after the name's field, wherever
   // that field starts.
-  std::string_view equation = line.substr(pos);
-  if (equation.size() >= sizeof reaction.equation) {
-    net.messages.say(msg::kReactionTooLong, line_number);
-  }
-  std::string_view stored =
-      store_field(reaction.equation, equation.substr(skip_space(equation, 0)));
-  if (stored.empty()) return;  // no equation: nothing written, not tested, not counted
+  const std::string_view equation = line.substr(pos);
+  if (equation.size() >= kLongEquation) net.messages.say(msg::kReactionTooLong, line_number);
+  if (skip_space(equation, 0) == equation.size()) return;  // no equation: not tested, not counted
 
   element_sums sums;
   if (parse_equation(net, reaction, equation, line_number, sums) == parse_result::abandoned) return;
@@ -167,7 +167,7 @@ void write_reversible_bounds(network& net) {
   int pairs = 0;
   for (int slot = 0; slot < net.reactions.count(); ++slot) {
     const reaction_entry& reaction = net.reactions[slot];
-    if (reaction.reversible != 1) continue;
+    if (!reaction.reversible) continue;
     net.writer.write_bound(bound_type::lower, reaction.name, -kFreeBound);
     net.writer.write_bound(bound_type::upper, reaction.name, kFreeBound);
     ++pairs;

@@ -2,9 +2,10 @@
 // reaction is a column of the model holding its signed coefficients.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string_view>
 
+#include "model_writer/names.hpp"
 #include "network/fixed_table.hpp"
 
 namespace rxnform {
@@ -12,10 +13,13 @@ namespace rxnform {
 struct network;
 
 struct reaction_entry {
-  std::int32_t reversible;  // 1 once a "<==>" arrow has been met
-  char name[9];             // the column name, at most 8 characters
-  char equation[1024];      // as read, at most 1023 characters; kept, not used further
+  bool reversible;        // once a "<==>" arrow has been met
+  char name[kNameField];  // the column name, at most 8 characters
 };
+
+// An equation of this many characters or more (the blanks after the name
+// counted) is reported as too long; it is read whole all the same.
+constexpr std::size_t kLongEquation = 1024;
 
 using reaction_table = fixed_table<reaction_entry, 2000>;
 
