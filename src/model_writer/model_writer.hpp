@@ -110,9 +110,9 @@ class model_writer {
   int lines_written_ = 0;           // every line written, fixed texts included
   bool objective_written_ = false;  // the first row record has been written
   // The last value printed. Most values are -1 and 1, which value_text
-  // never formats (that spares 13% of the instructions of the benchmark's
-  // realistic network); the others often repeat down a column, and the cache
-  // spares another 2.6% (callgrind, bench/run.sh's inputs).
+  // never formats; the others often repeat down a column, and the cache
+  // spares formatting them again on a realistic network (bench/run.sh and
+  // callgrind on its inputs give the current figures).
   double cached_value_ = 0;
   char cached_text_[kNumberChars] = {'0'};
   std::size_t cached_length_ = 1;
@@ -122,8 +122,8 @@ namespace model_writer_detail {
 
 // Copies at most 16 bytes without a call: two overlapping loads and stores.
 // A memcpy of a variable length is a library call per name; with this the
-// entry writer is inlined whole, and the benchmark's worst case runs 8.7%
-// fewer instructions (callgrind: 341.5 M with memcpy, 311.8 M with this).
+// entry writer is inlined whole, which the benchmark's worst case, all
+// entries, shows most (bench/run.sh).
 inline void copy_short(char* out, const char* in, std::size_t n) {
   if (n >= 8) {
     std::uint64_t head, tail;
