@@ -280,7 +280,7 @@ model_file::~model_file() { abandon(); }
 bool model_file::open(const char* name, model_target target) {
   if (target == model_target::absent || target == model_target::replaceable) {
     if (open_temporary(name, target)) {
-      std::setvbuf(file_, nullptr, _IONBF, 0);  // the writer hands over large blocks
+      stream_.emplace(file_, /*owned=*/true);
       return true;
     }
     // No file can be made in the folder: a file that may be written is
@@ -290,23 +290,21 @@ bool model_file::open(const char* name, model_target target) {
   }
   file_ = open_for_writing(name);
   if (file_ == nullptr) return false;
-  std::setvbuf(file_, nullptr, _IONBF, 0);
+  stream_.emplace(file_, /*owned=*/true);
   return true;
 }
 
 void model_file::write(std::string_view bytes) {
-  if (file_ == nullptr || failed_ || bytes.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  if (stream_) stream_->write(bytes);
 }
 
 bool model_file::finish() {
-  if (file_ == nullptr) return !failed_;
-  if (std::fflush(file_) != 0 || std::ferror(file_) != 0) failed_ = true;
-  if (std::fclose(file_) != 0) failed_ = true;
+  if (!stream_) return false;
+  const bool written = stream_->finish();  // flushed and closed
+  stream_.reset();
   file_ = nullptr;
-  if (temporary_path_.empty()) return !failed_;
-  if (failed_ || !rename_onto(temporary_path_, final_path_)) {
-    failed_ = true;
+  if (temporary_path_.empty()) return written;
+  if (!written || !rename_onto(temporary_path_, final_path_)) {
     remove_temporary();
     return false;
   }
@@ -315,8 +313,9 @@ bool model_file::finish() {
 }
 
 void model_file::abandon() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
+  if (stream_) {
+    stream_->finish();
+    stream_.reset();
     file_ = nullptr;
   }
   if (!temporary_path_.empty()) remove_temporary();

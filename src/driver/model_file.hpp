@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,10 +51,10 @@ class model_file final : public byte_sink {
   bool open_temporary(const char* name, model_target target);
   void remove_temporary();
 
-  std::FILE* file_ = nullptr;
-  bool failed_ = false;
-  std::string final_path_;      // what the temporary file replaces; empty when in place
-  std::string temporary_path_;  // the file being written; empty when in place
+  std::FILE* file_ = nullptr;        // the open file, until `stream_` owns it
+  std::optional<file_sink> stream_;  // writes, flushes and closes it
+  std::string final_path_;           // what the temporary file replaces; empty when in place
+  std::string temporary_path_;       // the file being written; empty when in place
 };
 
 }  // namespace rxnform
