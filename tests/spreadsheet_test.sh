@@ -59,6 +59,21 @@ expect "$out.txt" "Unknown atom G in line 2"
 # An empty row in the middle of a sheet is a line of tabs, not a blank line.
 expect "$out/pitfalls-exchanges.csv" $'\t\t\t'
 expect "$out.txt" "Invalid exchange reaction name in line 2"
+# An empty formula cell before a comment in lower case: no atoms, no message.
+expect "$out/pitfalls-metabolites.csv" $'h2o\t\twater'
+grep -qE "^(Unknown|Repeated) atom .* in line 4$" "$out.txt" \
+  && fail "the lower-case comment gave a message"
+# A comment column on the reaction sheet: its tab belongs to the last name,
+# and the export gives every row the column, so a row without a comment ends
+# in a tab too.
+expect "$out/pitfalls-reactions.csv" $'R2\tglc --> obj\tsee note'
+expect "$out.txt" $'Unknown name \'obj\tsee\' in line 2'
+expect "$out.txt" $'Unknown name \'glc\t\' in line 1'
+# An empty lower-bound cell: the upper bound is read as the lower one.
+expect "$out/pitfalls-exchanges.csv" $'EX_h(e)\t[e] h <==>\t\t1000'
+expect "$out.txt" "Invalid exchange bound(s) in line 4"
+expect "$out.mps" $' LO BND       Xh                1000\r'
+expect "$out.mps" $' UP BND       Xh               1e+30\r'
 # A bound shown as 1,000.0 is read as 1, without a message.
 expect "$out/pitfalls-exchanges.csv" $'EX_glc(e)\t[e] glc <==>\t-10\t1,000.0'
 expect "$out.mps" $' UP BND       Xglc                 1\r'
@@ -67,7 +82,7 @@ export_sheets "$source/tests/spreadsheet/pitfalls.fods" 76 32 34 false "$out"
 "$rxnform" "$out/pitfalls-metabolites.csv" "$out/pitfalls-reactions.csv" \
   "$out/pitfalls-exchanges.csv" "$out.mps" >"$out.txt"
 # Blank-separated text quotes every cell that holds a blank.
-expect "$out/pitfalls-reactions.csv" 'GLCt "glce --> glc"'
+expect "$out/pitfalls-reactions.csv" 'GLCt "glce --> glc" '
 expect "$out.txt" "Unknown name '\"glce' in line 1"
 
 [ "$failures" -eq 0 ] && echo "spreadsheet: exports from LibreOffice give the text tables' model"
