@@ -154,7 +154,9 @@ tidy() {
   local log
   log=$(mktemp)
   # shellcheck disable=SC2046
-  if ! clang-tidy -p build-tests --quiet $(git ls-files 'src/*.cpp') >"$log" 2>&1; then
+  # The GCC build's compile commands hold options clang does not know.
+  if ! clang-tidy -p build-tests --quiet --extra-arg=-Wno-unknown-warning-option \
+    $(git ls-files 'src/*.cpp') >"$log" 2>&1; then
     grep -E -A3 'warning:|error:' "$log"
     return 1
   fi
