@@ -115,10 +115,14 @@ echo "== Windows build: cross-built with mingw-w64, tests under wine"
 if build build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DRXNFORM_TESTS=ON \
   -DRXNFORM_WERROR=ON -DRXNFORM_NATIVE_EXE="$PWD/build-tests/rxnform"; then
   # The first start of wine makes its prefix (half a minute): once, up front.
-  WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all /usr/lib/wine/wine64 build-windows/rxnform.exe \
-    >/dev/null 2>&1 || true
-  # One at a time: wine's server is shared by the tests.
-  jobs=1 run_ctest "Windows under wine" build-windows
+  export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
+  /usr/lib/wine/wine64 build-windows/rxnform.exe >/dev/null 2>&1 || true
+  # In parallel: the wine server then stays up from one test to the next,
+  # where one at a time each test starts it again (three seconds a test). A
+  # server kept up for good (wineserver -p) would keep wine's own processes
+  # alive, and with them the tests' output pipes, which CTest waits on.
+  run_ctest "Windows under wine" build-windows
+  unset WINEPREFIX WINEDEBUG
 else
   record "Windows under wine: build" 0 1 0
 fi
