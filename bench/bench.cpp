@@ -1,9 +1,9 @@
 // Times rxnform at the tables' capacity against a physical-limit proxy for
 // the same work: reading the three inputs and writing a file of the model's
 // size through the page cache (cat of the inputs to /dev/null, then cat of a
-// model of the same size into a new file). Runs alternate, so both see the
-// same machine noise; medians are printed with their ratio and rxnform's
-// peak resident memory.
+// model of the same size into a new file, renamed onto the last one's copy). Runs alternate, so
+// both see the same machine noise; medians are printed with their ratio and rxnform's peak resident
+// memory.
 //   usage: rxnform_bench RXNFORM [WORK_DIR] [RUNS]
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -73,6 +73,7 @@ void measure(const std::string& label, const rxnform_bench::network& net,
   const fs::path model = dir / (label + ".mps");
   const fs::path reference = dir / (label + "_reference.mps");
   const fs::path copy = dir / (label + "_copy.mps");
+  const fs::path fresh = dir / (label + "_copy.mps.new");
   write(abbr, net.metabolites);
   write(react, net.reactions);
   write(exch, net.exchanges);
@@ -87,7 +88,12 @@ void measure(const std::string& label, const rxnform_bench::network& net,
     ours.push_back(cost.seconds);
     peak = std::max(peak, cost.peak_kib);
     double read = run({"cat", abbr, react, exch}, "/dev/null").seconds;
-    double written = run({"cat", reference}, copy).seconds;
+    // Written as rxnform writes its model: into a new file, renamed onto the
+    // old one, whose pages are then dropped rather than written back.
+    double written = run({"cat", reference}, fresh).seconds;
+    const auto renamed = std::chrono::steady_clock::now();
+    fs::rename(fresh, copy);
+    written += std::chrono::duration<double>(std::chrono::steady_clock::now() - renamed).count();
     proxy.push_back(read + written);
   }
   double ours_median = median(ours);
