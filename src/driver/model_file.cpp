@@ -1,6 +1,7 @@
 #include "driver/model_file.hpp"
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include "driver/system.hpp"
@@ -93,35 +94,37 @@ model_target examine_model_target(const char* name) {
   return target;
 }
 
-bool model_file::open_temporary(const char* name, model_target) {
+std::FILE* model_file::open_temporary(const char* name, model_target) {
   final_path_ = name;
-  const std::wstring final_wide = wide_name(name);
   static unsigned attempt = 0;
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (int tries = 0; tries < 100 && handle == INVALID_HANDLE_VALUE; ++tries) {
-    wchar_t suffix[32];
-    swprintf(suffix, 32, L".%lx%lx", static_cast<unsigned long>(GetCurrentProcessId()),
-             static_cast<unsigned long>(GetTickCount() + ++attempt));
-    temporary_wide = final_wide + suffix;
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%lx%lx",
+                  static_cast<unsigned long>(GetCurrentProcessId()),
+                  static_cast<unsigned long>(GetTickCount() + ++attempt));
+    temporary_path_ = final_path_ + suffix;
+    temporary_wide = wide_name(temporary_path_.c_str());
     handle = CreateFileW(temporary_wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
-  if (handle == INVALID_HANDLE_VALUE) return false;
+  if (handle == INVALID_HANDLE_VALUE) {
+    temporary_path_.clear();
+    return nullptr;
+  }
   temporary_to_remove.store(temporary_wide.c_str());
   SetConsoleCtrlHandler(remove_temporary_on_close, TRUE);
   const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
-  file_ = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
-  if (file_ == nullptr) {
+  std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
+  if (file == nullptr) {
     if (descriptor < 0)
       CloseHandle(handle);
     else
       _close(descriptor);
     remove_temporary();
-    return false;
   }
-  temporary_path_ = name;  // marks the temporary as live; the wide name is kept apart
-  return true;
+  return file;
 }
 
 void model_file::remove_temporary() {
@@ -132,9 +135,11 @@ void model_file::remove_temporary() {
 
 namespace {
 
-bool rename_onto(const std::string&, const std::string& final_path) {
-  const std::wstring target = wide_name(final_path.c_str());
-  if (!MoveFileExW(temporary_wide.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
+bool rename_onto(const std::string& temporary_path, const std::string& final_path) {
+  if (!MoveFileExW(wide_name(temporary_path.c_str()).c_str(), wide_name(final_path.c_str()).c_str(),
+                   MOVEFILE_REPLACE_EXISTING)) {
+    return false;
+  }
   temporary_to_remove.store(nullptr);
   SetConsoleCtrlHandler(remove_temporary_on_close, FALSE);
   return true;
@@ -224,13 +229,13 @@ model_target examine_model_target(const char* name) {
   return info.st_nlink > 1 ? model_target::in_place : model_target::replaceable;
 }
 
-bool model_file::open_temporary(const char* name, model_target target) {
+std::FILE* model_file::open_temporary(const char* name, model_target target) {
   // A symbolic link stays, and the file it leads to is replaced.
   final_path_ = name;
   struct stat link {};
   if (lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
     char* resolved = realpath(name, nullptr);
-    if (resolved == nullptr) return false;
+    if (resolved == nullptr) return nullptr;
     final_path_ = resolved;
     std::free(resolved);
   }
@@ -243,7 +248,7 @@ bool model_file::open_temporary(const char* name, model_target target) {
   if (descriptor < 0) {
     restore_handlers();
     temporary_path_.clear();
-    return false;
+    return nullptr;
   }
   temporary_to_remove.store(temporary_path_.c_str());
   if (replacing) {
@@ -258,13 +263,12 @@ bool model_file::open_temporary(const char* name, model_target target) {
     umask(mask);
     fchmod(descriptor, 0666 & ~mask);
   }
-  file_ = fdopen(descriptor, "wb");
-  if (file_ == nullptr) {
+  std::FILE* file = fdopen(descriptor, "wb");
+  if (file == nullptr) {
     close(descriptor);
     remove_temporary();
-    return false;
   }
-  return true;
+  return file;
 }
 
 void model_file::remove_temporary() {
@@ -279,8 +283,8 @@ model_file::~model_file() { abandon(); }
 
 bool model_file::open(const char* name, model_target target) {
   if (target == model_target::absent || target == model_target::replaceable) {
-    if (open_temporary(name, target)) {
-      stream_.emplace(file_, /*owned=*/true);
+    if (std::FILE* file = open_temporary(name, target)) {
+      stream_.emplace(file, /*owned=*/true);
       return true;
     }
     // No file can be made in the folder: a file that may be written is
@@ -288,9 +292,9 @@ bool model_file::open(const char* name, model_target target) {
     final_path_.clear();
     if (target == model_target::absent) return false;
   }
-  file_ = open_for_writing(name);
-  if (file_ == nullptr) return false;
-  stream_.emplace(file_, /*owned=*/true);
+  std::FILE* file = open_for_writing(name);
+  if (file == nullptr) return false;
+  stream_.emplace(file, /*owned=*/true);
   return true;
 }
 
@@ -302,7 +306,6 @@ bool model_file::finish() {
   if (!stream_) return false;
   const bool written = stream_->finish();  // flushed and closed
   stream_.reset();
-  file_ = nullptr;
   if (temporary_path_.empty()) return written;
   if (!written || !rename_onto(temporary_path_, final_path_)) {
     remove_temporary();
@@ -316,7 +319,6 @@ void model_file::abandon() {
   if (stream_) {
     stream_->finish();
     stream_.reset();
-    file_ = nullptr;
   }
   if (!temporary_path_.empty()) remove_temporary();
 }

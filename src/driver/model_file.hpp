@@ -48,11 +48,11 @@ class model_file final : public byte_sink {
   void abandon() override;
 
  private:
-  bool open_temporary(const char* name, model_target target);
+  // Creates the temporary file beside the model; null if it can't be made.
+  std::FILE* open_temporary(const char* name, model_target target);
   void remove_temporary();
 
-  std::FILE* file_ = nullptr;        // the open file, until `stream_` owns it
-  std::optional<file_sink> stream_;  // writes, flushes and closes it
+  std::optional<file_sink> stream_;  // the open file: writes, flushes and closes it
   std::string final_path_;           // what the temporary file replaces; empty when in place
   std::string temporary_path_;       // the file being written; empty when in place
 };

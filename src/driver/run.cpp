@@ -168,8 +168,10 @@ void say_refused(console& messages, const message<name_field>& reason, std::stri
 
 constexpr const char* kArgumentNames[4] = {"abbr_file", "react_file", "exch_file", "mps_file"};
 
-// Opens the three tables; on a refusal prints it and returns false.
-bool open_tables(const char* const (&names)[4], open_file (&tables)[3], console& messages) {
+// Opens the three tables and tells what file each is; on a refusal prints it
+// and returns false.
+bool open_tables(const char* const (&names)[4], open_file (&tables)[3],
+                 file_identity (&identities)[3], console& messages) {
   for (int i = 0; i < 3; ++i) {
     if (names[i] == nullptr) {
       say_refused(messages, msg::kMissingArgument, kArgumentNames[i]);
@@ -178,7 +180,8 @@ bool open_tables(const char* const (&names)[4], open_file (&tables)[3], console&
     // A folder opens for reading on Linux, and its first read fails; on
     // Windows it does not open at all. Either way it is named as a folder.
     tables[i].reset(open_for_reading(names[i]));
-    const file_identity identity = tables[i] ? identity_of(tables[i].get()) : identity_of(names[i]);
+    identities[i] = tables[i] ? identity_of(tables[i].get()) : identity_of(names[i]);
+    const file_identity& identity = identities[i];
     if (identity.directory) {
       say_refused(messages, msg::kFolderAsTable, names[i]);
       return false;
@@ -198,10 +201,8 @@ bool open_tables(const char* const (&names)[4], open_file (&tables)[3], console&
 
 // The checks that keep a table, the console's file and any file that is no
 // model from being written over; on a refusal prints it and returns false.
-bool may_write_model(const char* const (&names)[4], const open_file (&tables)[3],
+bool may_write_model(const char* const (&names)[4], const file_identity (&table_identities)[3],
                      model_target& target, console& messages) {
-  file_identity table_identities[3];
-  for (int i = 0; i < 3; ++i) table_identities[i] = identity_of(tables[i].get());
   // Writing a table would empty it before it is read, and model lines
   // written into the console's file would mix with its messages. A terminal
   // or /dev/null as both stores nothing, and is let be. Where a file's
@@ -259,8 +260,10 @@ int run_files(int argc, const char* const* argv, console& messages, byte_sink& c
   // missing, a model file that is a table, the console or no model at all,
   // or memory that can't be had leaves every file as it was.
   open_file tables[3];
+  file_identity table_identities[3];
   model_target target = model_target::absent;
-  if (!open_tables(names, tables, messages) || !may_write_model(names, tables, target, messages)) {
+  if (!open_tables(names, tables, table_identities, messages) ||
+      !may_write_model(names, table_identities, target, messages)) {
     return kStatusFailed;
   }
 

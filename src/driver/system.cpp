@@ -36,6 +36,9 @@ file_identity identity_of_handle(HANDLE handle) {
     identity.character_device = true;
     return identity;
   }
+  FILE_BASIC_INFO basic;
+  identity.directory = GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) &&
+                       (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   FILE_ID_INFO info;
   if (GetFileInformationByHandleEx(handle, FileIdInfo, &info, sizeof info)) {
     identity.known = true;
@@ -50,7 +53,6 @@ file_identity identity_of_handle(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION old_info;
   if (!GetFileInformationByHandle(handle, &old_info)) return identity;
   identity.known = true;
-  identity.directory = (old_info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   identity.device = old_info.dwVolumeSerialNumber;
   identity.device_known = old_info.dwVolumeSerialNumber != 0;
   identity.index[0] =
@@ -80,9 +82,6 @@ file_identity identity_of(const char* name) {
   }
   file_identity identity = identity_of_handle(handle);
   CloseHandle(handle);
-  const DWORD attributes = GetFileAttributesW(wide_name(name).c_str());
-  identity.directory =
-      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   return identity;
 }
 

@@ -1,7 +1,8 @@
 // Console messages. A message is assembled from its pieces (texts and
-// integers) in a buffer of the console's own and written whole, in one write. Nothing here
-// allocates, so a message can be printed when memory has run out, and none
-// can overrun the buffer, whatever the length of a file name.
+// integers) in a buffer of the console's own and written whole, in one
+// write. Nothing here allocates, so a message can be printed when memory has
+// run out, and none can overrun the buffer, whatever the length of a file
+// name.
 #pragma once
 
 #include <charconv>
