@@ -82,7 +82,22 @@ TEST(CommandLine, UsageAndRefusedFilesTouchNoFile) {
        refused("File 'missing.txt' not found"),
        -1},
       {{"abbr.txt", "react.txt", "exch.txt", "no-such-dir/out.mps"},
-       refused("Can't create model file 'no-such-dir/out.mps'"),
+       refused("The folder of model file 'no-such-dir/out.mps' does not exist"),
+       -1},
+      {{"abbr.txt", "react.txt", "exch.txt", "exch.txt/out.mps"},
+       refused("The folder of model file 'exch.txt/out.mps' does not exist"),
+       -1},
+      {{"abbr.txt", "react.txt", "exch.txt", ""}, refused("Can't create model file ''"), -1},
+      {{"abbr.txt", "react.txt", "exch.txt", std::string(256, 'm')},
+       refused("Model file name '" + std::string(256, 'm') + "' is too long"),
+       -1},
+      // The model named first, before an empty table that would pass for a
+      // model to replace: a table that holds a model is refused.
+      {{"model.mps", "abbr.txt", "react.txt", "empty.txt"},
+       refused("'model.mps' is a model file, not a table"),
+       -1},
+      {{"abbr.txt", "react.txt", "model.mps", "old.mps"},
+       refused("'model.mps' is a model file, not a table"),
        -1},
       // The model named first: the names shift by one and the exchange table
       // would become the model. Before the model exists it is no table to
@@ -122,6 +137,8 @@ TEST(CommandLine, UsageAndRefusedFilesTouchNoFile) {
     write_example();
     write_file("old.mps", "* the model of an earlier run\r\n");
     write_file("notes.txt", "to do: add the pentose phosphate pathway\n");
+    write_file("empty.txt", "");
+    write_file("model.mps", "NAME          from_xls\r\nROWS\r\n N  obj\r\n");
     fs::create_directory("tables");
     write_file("locked.txt", "EX_glc(e) [e] glc <==> -10 1000\n");
     fs::permissions("locked.txt", fs::perms::owner_write);  // writable, not readable

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The model file appears whole or not at all, through the real executable:
-# runs ended by signals at many moments, killed runs, two runs into one file,
-# links, FIFOs, permissions, a read-only folder and a full disk. After each,
-# the model file holds the old model or the complete new one, and no
-# temporary file is left (but after SIGKILL).
+# runs ended by signals at many moments and at the edges of the temporary
+# file's life, killed runs, two runs into one file, links (dangling, looping),
+# FIFOs, permissions and ACLs, a read-only, a sticky and a closed folder, a
+# bind-mounted model, long names and paths, no descriptor left, a full disk.
+# After each, the model file holds the old model or the complete new one, and
+# no temporary file is left (but after SIGKILL).
 #   usage: model_file_test.sh RXNFORM EXAMPLES_DIR
 set -u
 rxnform=$(realpath "$1")
@@ -13,7 +15,9 @@ work=$(mktemp -d)
 # has started rxnform, may run this trap too.
 cleanup() {
   [ "$BASHPID" = "$$" ] || return
-  mountpoint -q "$work/small" 2>/dev/null && umount "$work/small"
+  for mounted in small inodes bound.mps; do
+    mountpoint -q "$work/$mounted" 2>/dev/null && umount "$work/$mounted"
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -51,7 +55,7 @@ big=(big_m.txt big_r.txt big_x.txt)
 files=(metabolites.txt reactions.txt exchanges.txt example.mps big_m.txt big_r.txt big_x.txt big.mps)
 
 what="a run ended by a signal while it waits for a table"
-for signal in INT TERM HUP QUIT; do
+for signal in INT TERM HUP QUIT ALRM USR1 USR2 PWR XCPU; do
   mkdir "wait_$signal"
   echo "$old_model" >"wait_$signal/model.mps"
   mkfifo "wait_$signal/slow.txt"
@@ -97,7 +101,10 @@ for round in $(seq 1 30); do
   else
     fail "$what: round $round ($signal): the model file is neither the old nor the new model"
   fi
-  ls | grep -q '^random\.mps\.' && fail "$what: round $round ($signal): a temporary file was left"
+  if ls | grep -q '^random\.mps\.'; then
+    fail "$what: round $round ($signal): a temporary file was left"
+    rm -f random.mps.*  # so the next rounds test afresh
+  fi
 done
 
 echo "model_file: of 30 runs hit by a signal, $kept kept the old model, $replaced completed the new one"
@@ -209,6 +216,174 @@ else
   [ "$status" -eq 255 ] || fail "$what: status $status"
   [ "$(cat limited.mps)" = "$old_model" ] || fail "$what: the old model changed"
   ls | grep -q '^limited\.mps\.' && fail "$what: a temporary file was left"
+fi
+
+# A signal sent at the edges of the temporary file's life, by a preloaded
+# hook, not by a timing guess: right after the file is made (before the run
+# could publish its name), right before it is removed after a failed write,
+# right after the rename.
+hook=$work/stop_hook.so
+as_root=$([ "$(id -u)" -eq 0 ] && echo yes)
+if cc -shared -fPIC -o "$hook" "$(dirname "$0")/stop_hook.c" -ldl 2>hook.err; then
+  # A sanitizer build loads its runtime first; the hook may come before it.
+  hooked() { ASAN_OPTIONS=${ASAN_OPTIONS:-}:verify_asan_link_order=0 LD_PRELOAD=$hook "$@"; }
+  what="a signal right after the temporary file is made"
+  echo "$old_model" >edge.mps
+  RXNFORM_STOP_AT=create:TERM hooked "$rxnform" "${tables[@]}" edge.mps >/dev/null
+  status=$?
+  [ "$status" -eq 143 ] || fail "$what: status $status"
+  [ "$(cat edge.mps)" = "$old_model" ] || fail "$what: the old model changed"
+  ls | grep -q '^edge\.mps\.' && fail "$what: a temporary file was left"
+  what="a signal right before the temporary file is removed"
+  (ulimit -f 1; RXNFORM_STOP_AT=unlink:HUP hooked "$rxnform" "${tables[@]}" edge.mps >/dev/null)
+  status=$?
+  [ "$status" -eq 129 ] || fail "$what: status $status"
+  [ "$(cat edge.mps)" = "$old_model" ] || fail "$what: the old model changed"
+  ls | grep -q '^edge\.mps\.' && fail "$what: a temporary file was left"
+  what="a signal right after the rename"
+  RXNFORM_STOP_AT=rename:TERM hooked "$rxnform" "${tables[@]}" edge.mps >/dev/null
+  status=$?
+  [ "$status" -eq 143 ] || fail "$what: status $status"
+  cmp -s edge.mps example.mps || fail "$what: not the complete new model"
+  ls | grep -q '^edge\.mps\.' && fail "$what: a temporary file was left"
+else
+  fail "the stop hook does not build: $(cat hook.err)"
+fi
+
+what="a dangling symbolic link"
+mkdir dangling
+ln -s run42.mps dangling/latest.mps
+mkfifo dangling/slow.txt
+"$rxnform" "${tables[@]:0:2}" dangling/slow.txt dangling/latest.mps >/dev/null &
+pid=$!
+exec 3>dangling/slow.txt
+sleep 0.3
+ls dangling | grep -q '^run42\.mps\.' || fail "$what: no temporary file beside the file it names"
+kill -TERM "$pid"
+wait "$pid"
+exec 3>&-
+expect_only dangling latest.mps slow.txt
+"$rxnform" "${tables[@]}" dangling/latest.mps >/dev/null || fail "$what: the run failed"
+[ -L dangling/latest.mps ] || fail "$what: the link was replaced"
+cmp -s dangling/run42.mps example.mps || fail "$what: the file it names holds no new model"
+expect_only dangling latest.mps run42.mps slow.txt
+
+what="long names"
+long=$(printf 'n%.0s' $(seq 1 250)).mps  # 254 bytes: name.XXXXXX would not fit
+mkdir long
+mkfifo long/slow.txt
+"$rxnform" "${tables[@]:0:2}" long/slow.txt "long/$long" >/dev/null &
+pid=$!
+exec 3>long/slow.txt
+sleep 0.3
+temporary=$(ls long | grep -v '^slow\.txt$')
+[[ "$temporary" =~ ^n+\.[A-Za-z0-9]{6}$ ]] && [ "${#temporary}" -le 255 ] \
+  || fail "$what: the temporary file is '$temporary'"
+kill -TERM "$pid"
+wait "$pid"
+exec 3>&-
+expect_only long slow.txt
+"$rxnform" "${tables[@]}" "long/$long" >/dev/null || fail "$what: a new model of 254 bytes failed"
+"$rxnform" "${tables[@]}" "long/$long" >/dev/null || fail "$what: a model of 254 bytes not replaced"
+cmp -s "long/$long" example.mps || fail "$what: the model of 254 bytes differs"
+expect_only long "$long" slow.txt
+deep=long
+while [ ${#deep} -lt 3800 ]; do deep=$deep/$(printf 'd%.0s' $(seq 1 200)); done
+mkdir -p "$deep"
+"$rxnform" "${tables[@]}" "$deep/model.mps" >/dev/null || fail "$what: a path of ${#deep} bytes failed"
+cmp -s "$deep/model.mps" example.mps || fail "$what: the model at a path of ${#deep} bytes differs"
+too_deep=$deep/$(printf 'd%.0s' $(seq 1 250))/$(printf 'd%.0s' $(seq 1 250))/model.mps
+"$rxnform" "${tables[@]}" "$too_deep" >out.txt
+status=$?
+[ "$status" -eq 255 ] && grep -qxF "Model file name '$too_deep' is too long" out.txt \
+  || fail "$what: a path of ${#too_deep} bytes: status $status, $(tail -n 1 out.txt | cut -c1-60)"
+
+what="a loop of symbolic links"
+ln -s loop_a.mps loop_b.mps
+ln -s loop_b.mps loop_a.mps
+"$rxnform" "${tables[@]}" loop_a.mps >out.txt
+grep -qxF "Model file 'loop_a.mps' is a loop of symbolic links" out.txt || fail "$what: no reason given"
+rm -f loop_a.mps loop_b.mps
+
+what="no file descriptor left"
+echo "$old_model" >fds.mps
+(ulimit -n 6; exec "$rxnform" "${tables[@]}" fds.mps) >out.txt
+status=$?
+[ "$status" -eq 255 ] || fail "$what: status $status"
+grep -qxF "Too many open files to write model file 'fds.mps'" out.txt \
+  || fail "$what: $(tail -n 1 out.txt)"
+[ "$(cat fds.mps)" = "$old_model" ] || fail "$what: the old model changed"
+
+what="access ACLs"
+if command -v setfacl >/dev/null && echo "$old_model" >acl.mps && chmod 0640 acl.mps \
+  && setfacl -m u:nobody:rw,g:daemon:r acl.mps 2>/dev/null; then
+  getfacl -cp acl.mps >acl.before 2>/dev/null
+  "$rxnform" "${tables[@]}" acl.mps >/dev/null || fail "$what: the run failed"
+  cmp -s acl.mps example.mps || fail "$what: the model was not replaced"
+  getfacl -cp acl.mps >acl.after 2>/dev/null
+  cmp -s acl.before acl.after || fail "$what: the ACL changed: $(diff acl.before acl.after | tr '\n' ' ')"
+  what="a folder with a default ACL"
+  mkdir default_acl
+  setfacl -d -m u::rw,g::rw,o::r,u:nobody:rw default_acl
+  : >default_acl/plain.mps  # what a plain create gives
+  "$rxnform" "${tables[@]}" default_acl/new.mps >/dev/null || fail "$what: the run failed"
+  [ "$(cd default_acl && getfacl -cp plain.mps)" = "$(cd default_acl && getfacl -cp new.mps)" ] \
+    || fail "$what: the new model's ACL differs from a plain create's"
+else
+  echo "SKIP: ACLs: setfacl is missing or this file system takes no ACL"
+fi
+
+if [ -n "$as_root" ]; then
+  what="another user's model in a sticky folder (as nobody)"
+  mkdir sticky
+  chmod 1777 sticky
+  echo "$old_model" >sticky/model.mps
+  chmod 0666 sticky/model.mps
+  setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$rxnform" "${tables[@]}" \
+    sticky/model.mps >out.txt 2>&1 || fail "$what: the run failed: $(tail -n 2 out.txt)"
+  cmp -s sticky/model.mps example.mps || fail "$what: the model was not written"
+  [ "$(stat -c %U sticky/model.mps)" = root ] || fail "$what: the file changed hands"
+  expect_only sticky model.mps
+
+  what="a folder that may not be searched (as nobody)"
+  mkdir closed
+  chmod 0700 closed
+  setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$rxnform" "${tables[@]}" \
+    closed/model.mps >out.txt 2>&1
+  grep -qxF "The folder of model file 'closed/model.mps' may not be searched" out.txt \
+    || fail "$what: $(tail -n 1 out.txt)"
+
+  what="a bind-mounted model file"
+  echo "$old_model" >bound.mps
+  echo "$old_model" >bound_source.mps
+  if mount --bind bound_source.mps bound.mps 2>/dev/null; then
+    "$rxnform" "${tables[@]}" bound.mps >out.txt || fail "$what: the run failed: $(tail -n 1 out.txt)"
+    cmp -s bound_source.mps example.mps || fail "$what: the mounted file holds no new model"
+    umount bound.mps
+  else
+    echo "SKIP: a bind-mounted model file: mount refused here"
+  fi
+
+  what="a full disk with no inode left"
+  mkdir inodes
+  if mount -t tmpfs -o size=4m,nr_inodes=4 tmpfs inodes 2>/dev/null; then
+    echo "$old_model" >inodes/model.mps
+    i=0
+    while : 2>/dev/null >"inodes/filler$i"; do i=$((i + 1)); done
+    before=$(ls inodes)
+    "$rxnform" "${tables[@]}" inodes/model.mps >out.txt
+    status=$?
+    [ "$status" -eq 255 ] || fail "$what: status $status"
+    grep -qxF "No space left for model file 'inodes/model.mps'" out.txt \
+      || fail "$what: $(tail -n 1 out.txt)"
+    [ "$(cat inodes/model.mps)" = "$old_model" ] || fail "$what: the old model changed"
+    [ "$(ls inodes)" = "$before" ] || fail "$what: the folder changed"
+    umount inodes
+  else
+    echo "SKIP: a full disk with no inode left: mount refused here"
+  fi
+else
+  echo "SKIP: a sticky folder, a closed folder, a bind mount, no inode left: they need root to set up"
 fi
 
 [ "$failures" -eq 0 ] && echo "model_file: all cases passed"

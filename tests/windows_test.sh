@@ -6,12 +6,15 @@
 # that end in CR LF.
 # Last, the ZIP that CPack makes in the build folder must hold the program,
 # the README, the examples and the manual as text, and run from there.
-#   usage: windows_test.sh RXNFORM_EXE NATIVE_RXNFORM EXAMPLES_DIR BUILD_DIR
+# The model file as Windows users meet it: four runs at once into one model,
+# a model another program holds open, Ctrl-C, device names, long names.
+#   usage: windows_test.sh RXNFORM_EXE NATIVE_RXNFORM EXAMPLES_DIR BUILD_DIR HOLD_OPEN_EXE
 set -u
 exe=$(realpath "$1")
 native=$(realpath "$2")
 examples=$(realpath "$3")
 build=$(realpath "$4")
+hold_open=$(realpath "$5")
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || { echo "FAIL: wine64 is not installed"; exit 1; }
 command -v iconv >/dev/null || { echo "FAIL: iconv is not installed"; exit 1; }
@@ -104,8 +107,78 @@ win old.mps "${tables[@]}" >out.txt
 status=$?
 [ "$status" -eq 255 ] || fail "$what: status $status, expected 255"
 [ "$(tr -d '\r' <out.txt | tail -n 2)" = "Can't read or create file(s) - check arguments
-'exchanges.txt' is not a model file and is kept" ] || fail "$what: no refusal with its reason"
+'old.mps' is a model file, not a table" ] || fail "$what: no refusal with its reason"
 cmp -s exchanges.txt exchanges.orig || fail "$what: the exchange table was changed"
+
+what="four runs at once into one model"
+for round in 1 2 3; do
+  pids=()
+  for run in 1 2 3 4; do
+    win "${tables[@]}" together.mps >"together$run.txt" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" || fail "$what: round $round: a run exited $?: $(tr -d '\r' <together1.txt | tail -n 1)"
+  done
+  cmp -s together.mps "$native_model" || fail "$what: round $round: the model is not whole"
+done
+ls | grep -q '^together\.mps\.' && fail "$what: a temporary file was left"
+
+what="a model another program holds open"
+printf '* the model of an earlier run\r\n' >held.mps
+rm -f held.flag
+"$wine" "$hold_open" held.mps held.flag 2>>wine-stderr.txt &
+holder=$!
+for _ in $(seq 1 100); do [ -f held.flag ] && break; sleep 0.1; done
+if [ -f held.flag ]; then
+  win "${tables[@]}" held.mps >out.txt
+  status=$?
+  [ "$status" -eq 255 ] || fail "$what: status $status"
+  [ "$(tr -d '\r' <out.txt | tail -n 1)" = "Model file 'held.mps' is open in another program" ] \
+    || fail "$what: $(tr -d '\r' <out.txt | tail -n 1)"
+  [ "$(tr -d '\r' <held.mps)" = "* the model of an earlier run" ] || fail "$what: the model changed"
+else
+  fail "$what: the holding program did not start"
+fi
+rm -f held.flag
+wait "$holder"
+
+what="Ctrl-C"
+printf '* the model of an earlier run\r\n' >stopped.mps
+mkfifo slow.txt
+set -m  # so the background run keeps SIGINT, which wine turns into Ctrl-C
+(LC_ALL=C.UTF-8 exec "$wine" "$exe" metabolites.txt reactions.txt slow.txt stopped.mps >out.txt \
+  2>>wine-stderr.txt) &
+pid=$!  # wine's own, which the exec leaves to the program
+exec 3>slow.txt
+for _ in $(seq 1 100); do ls | grep -q '^stopped\.mps\.' && break; sleep 0.1; done
+kill -INT "$pid"
+wait "$pid"
+status=$?
+set +m
+exec 3>&-
+# STATUS_CONTROL_C_EXIT, 0xC000013A, of which a Linux parent sees the low byte.
+[ "$status" -eq 58 ] || fail "$what: status $status, expected 58 (0xC000013A)"
+[ "$(tr -d '\r' <stopped.mps)" = "* the model of an earlier run" ] || fail "$what: the model changed"
+ls | grep -q '^stopped\.mps\.' && fail "$what: a temporary file was left"
+rm -f slow.txt
+
+what="device names"
+win "${tables[@]}" NUL >out.txt || fail "$what: NUL: status $?"
+win "${tables[@]}" 'nul.mps' >out.txt || fail "$what: nul.mps: status $?"
+win "${tables[@]}" CON >out.txt
+status=$?
+last=$(tr -d '\r' <out.txt | tail -n 1)
+# The console opens as CON where there is one; under a test there may be none.
+[ "$status" -eq 0 ] || [ "$last" = "Model file 'CON' is a device that can't be written" ] \
+  || fail "$what: CON: status $status, $last"
+
+what="a name of 250 characters"
+long=$(printf 'n%.0s' $(seq 1 246)).mps
+win "${tables[@]}" "$long" >out.txt || fail "$what: new: status $?"
+win "${tables[@]}" "$long" >out.txt || fail "$what: replaced: status $?"
+cmp -s "$long" "$native_model" || fail "$what: the model differs"
+ls | grep -q "^$long\." && fail "$what: a temporary file was left"
 
 what="a missing table"
 win metabolites.txt missing.txt exchanges.txt old.mps >out.txt

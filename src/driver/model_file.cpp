@@ -1,301 +1,116 @@
+// The parts of the model file that are the same on every platform: what a
+// model looks like, the temporary file's name, and the order of opening,
+// finishing and abandoning. The platform's calls are in model_file_posix.cpp
+// and model_file_windows.cpp.
 #include "driver/model_file.hpp"
 
-#include <atomic>
-#include <cstdio>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 
-#include "driver/system.hpp"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#endif
-
-// No fsync before the rename: the promise is against a run that fails or is
-// killed, which leaves the old model, not against a power loss, which the
-// file system's own journal orders. An fsync would cost each run a disk
-// flush of the whole model for a case the user can rerun.
+#include "model_writer/model_writer.hpp"
 
 namespace rxnform {
 
-namespace {
-
-// A model file begins with a comment line or with its NAME record.
 bool begins_as_model(const char* head, std::size_t length) {
   return (length >= 1 && head[0] == '*') || (length >= 4 && std::memcmp(head, "NAME", 4) == 0);
 }
 
-}  // namespace
-
-#ifdef _WIN32
-
-namespace {
-
-// The temporary file's wide name, for the console control handler, which
-// runs on a thread of its own while the run writes.
-std::atomic<const wchar_t*> temporary_to_remove{nullptr};
-std::wstring temporary_wide;
-
-BOOL WINAPI remove_temporary_on_close(DWORD) {
-  // The file was opened with FILE_SHARE_DELETE: it goes when the process ends.
-  if (const wchar_t* path = temporary_to_remove.exchange(nullptr)) DeleteFileW(path);
-  return FALSE;  // the default handler then ends the process
-}
-
-}  // namespace
-
-model_target examine_model_target(const char* name) {
-  const std::wstring path = wide_name(name);
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) return model_target::absent;
-    if (error == ERROR_PATH_NOT_FOUND) return model_target::unwritable;
-    // A device such as NUL has no attributes to tell.
-  } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return model_target::unwritable;
-  }
-  HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    return attributes == INVALID_FILE_ATTRIBUTES ? model_target::unwritable
-                                                 : model_target::not_a_model;
-  }
-  model_target target = model_target::replaceable;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
-    target = model_target::in_place;
-  } else if (!GetFileInformationByHandle(handle, &info)) {
-    target = model_target::not_a_model;
-  } else {
-    char head[4];
-    DWORD got = 0;
-    const bool empty = info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
-    if (!empty &&
-        (!ReadFile(handle, head, sizeof head, &got, nullptr) || !begins_as_model(head, got))) {
-      target = model_target::not_a_model;
-    } else if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      target = model_target::unwritable;
-    } else if (info.nNumberOfLinks > 1) {
-      target = model_target::in_place;
-    }
-  }
-  CloseHandle(handle);
-  return target;
-}
-
-std::FILE* model_file::open_temporary(const char* name, model_target) {
-  final_path_ = name;
-  static unsigned attempt = 0;
-  HANDLE handle = INVALID_HANDLE_VALUE;
-  for (int tries = 0; tries < 100 && handle == INVALID_HANDLE_VALUE; ++tries) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%lx%lx",
-                  static_cast<unsigned long>(GetCurrentProcessId()),
-                  static_cast<unsigned long>(GetTickCount() + ++attempt));
-    temporary_path_ = final_path_ + suffix;
-    temporary_wide = wide_name(temporary_path_.c_str());
-    handle = CreateFileW(temporary_wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
-  }
-  if (handle == INVALID_HANDLE_VALUE) {
-    temporary_path_.clear();
-    return nullptr;
-  }
-  temporary_to_remove.store(temporary_wide.c_str());
-  SetConsoleCtrlHandler(remove_temporary_on_close, TRUE);
-  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
-  std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
-  if (file == nullptr) {
-    if (descriptor < 0)
-      CloseHandle(handle);
-    else
-      _close(descriptor);
-    remove_temporary();
-  }
-  return file;
-}
-
-void model_file::remove_temporary() {
-  if (temporary_to_remove.exchange(nullptr) != nullptr) DeleteFileW(temporary_wide.c_str());
-  SetConsoleCtrlHandler(remove_temporary_on_close, FALSE);
-  temporary_path_.clear();
+bool begins_with_model_header(const char* head, std::size_t length) {
+  const std::string_view text(head, length);
+  if (!text.starts_with(kModelHeader)) return false;
+  return text.size() == kModelHeader.size() || text[kModelHeader.size()] == '\r' ||
+         text[kModelHeader.size()] == '\n';
 }
 
 namespace {
 
-bool rename_onto(const std::string& temporary_path, const std::string& final_path) {
-  if (!MoveFileExW(wide_name(temporary_path.c_str()).c_str(), wide_name(final_path.c_str()).c_str(),
-                   MOVEFILE_REPLACE_EXISTING)) {
-    return false;
+// Six characters that two runs, or two tries of one run, are unlikely to
+// share; O_EXCL (CREATE_NEW) settles the rare clash, and the caller tries again.
+std::string random_suffix() {
+  static std::uint64_t state = 0;
+  int on_stack = 0;
+  state += 0x9E3779B97F4A7C15ULL ^
+           static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           (static_cast<std::uint64_t>(process_id()) << 32) ^
+           static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&on_stack));
+  std::uint64_t mixed = state;
+  mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBULL;
+  mixed ^= mixed >> 31;
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix(6, ' ');
+  for (char& c : suffix) {
+    c = kLetters[mixed % 62];
+    mixed /= 62;
   }
-  temporary_to_remove.store(nullptr);
-  SetConsoleCtrlHandler(remove_temporary_on_close, FALSE);
-  return true;
+  return suffix;
 }
 
 }  // namespace
 
-#else
-
-namespace {
-
-// The temporary file's name for the signal handler, set before the handler
-// can run and read there with a lock-free load only.
-std::atomic<const char*> temporary_to_remove{nullptr};
-static_assert(std::atomic<const char*>::is_always_lock_free);
-
-// The signals that end a run from outside: Ctrl-C, kill, a closed terminal,
-// Ctrl-\ and a CPU-time limit.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU};
-struct sigaction previous_actions[sizeof kEndingSignals / sizeof kEndingSignals[0]];
-bool handlers_installed = false;
-
-extern "C" void remove_temporary_and_reraise(int signal_number) {
-  // unlink, signal and raise are async-signal-safe; the name was made before.
-  if (const char* path = temporary_to_remove.exchange(nullptr)) unlink(path);
-  std::signal(signal_number, SIG_DFL);
-  raise(signal_number);  // delivered when the handler returns: the status shows the signal
+std::string temporary_leaf(std::string_view leaf) {
+  constexpr std::size_t kLongestName = 255;  // NAME_MAX; NTFS counts UTF-16 units, never more
+  constexpr std::size_t kSuffix = 7;         // the dot and six characters
+  std::size_t keep = leaf.size();
+  if (keep > kLongestName - kSuffix) {
+    keep = kLongestName - kSuffix;
+    // Not in the middle of a UTF-8 character.
+    while (keep > 0 && (static_cast<unsigned char>(leaf[keep]) & 0xC0) == 0x80) --keep;
+  }
+  std::string name(leaf.substr(0, keep));
+  name += '.';
+  name += random_suffix();
+  return name;
 }
 
-void install_handlers() {
-  struct sigaction action {};
-  action.sa_handler = remove_temporary_and_reraise;
-  sigemptyset(&action.sa_mask);
-  for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-    sigaction(kEndingSignals[i], nullptr, &previous_actions[i]);
-    // A signal the caller ignores (nohup, a background job) stays ignored.
-    if (previous_actions[i].sa_handler == SIG_IGN) continue;
-    sigaction(kEndingSignals[i], &action, nullptr);
-  }
-  handlers_installed = true;
+model_target::model_target(model_target&& other) noexcept
+    : action(other.action),
+      name_refusal(other.name_refusal),
+      file_refusal(other.file_refusal),
+      identity(other.identity),
+      folder(std::move(other.folder)),
+      leaf(std::move(other.leaf)),
+      folder_descriptor(other.folder_descriptor),
+      mode(other.mode),
+      owner(other.owner),
+      group(other.group),
+      access_acl(std::move(other.access_acl)),
+      device_name(other.device_name) {
+  other.folder_descriptor = -1;
 }
-
-void restore_handlers() {
-  if (!handlers_installed) return;
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-    if (previous_actions[i].sa_handler == SIG_IGN) continue;
-    sigaction(kEndingSignals[i], &previous_actions[i], nullptr);
-  }
-  handlers_installed = false;
-}
-
-bool rename_onto(const std::string& temporary_path, const std::string& final_path) {
-  if (std::rename(temporary_path.c_str(), final_path.c_str()) != 0) return false;
-  temporary_to_remove.store(nullptr);
-  restore_handlers();
-  return true;
-}
-
-}  // namespace
-
-model_target examine_model_target(const char* name) {
-  struct stat info {};
-  if (stat(name, &info) != 0) {
-    if (errno != ENOENT) return model_target::unwritable;
-    struct stat link {};
-    // A link to nothing: a plain create makes the file it leads to.
-    return lstat(name, &link) == 0 ? model_target::in_place : model_target::absent;
-  }
-  if (S_ISDIR(info.st_mode)) return model_target::unwritable;
-  if (!S_ISREG(info.st_mode)) return model_target::in_place;
-  if (info.st_size > 0) {
-    const int descriptor = open(name, O_RDONLY | O_NOCTTY);
-    if (descriptor < 0) return model_target::not_a_model;
-    char head[4];
-    const ssize_t got = read(descriptor, head, sizeof head);
-    close(descriptor);
-    if (got <= 0 || !begins_as_model(head, static_cast<std::size_t>(got))) {
-      return model_target::not_a_model;
-    }
-  }
-  // As the plain open before: a file the user may not write stays refused,
-  // although a rename in a writable folder could replace it.
-  const int writable = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK);
-  if (writable < 0) return model_target::unwritable;
-  close(writable);
-  return info.st_nlink > 1 ? model_target::in_place : model_target::replaceable;
-}
-
-std::FILE* model_file::open_temporary(const char* name, model_target target) {
-  // A symbolic link stays, and the file it leads to is replaced.
-  final_path_ = name;
-  struct stat link {};
-  if (lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
-    char* resolved = realpath(name, nullptr);
-    if (resolved == nullptr) return nullptr;
-    final_path_ = resolved;
-    std::free(resolved);
-  }
-  struct stat old {};
-  const bool replacing = target == model_target::replaceable && stat(name, &old) == 0;
-
-  temporary_path_ = final_path_ + ".XXXXXX";
-  install_handlers();
-  const int descriptor = mkstemp(temporary_path_.data());
-  if (descriptor < 0) {
-    restore_handlers();
-    temporary_path_.clear();
-    return nullptr;
-  }
-  temporary_to_remove.store(temporary_path_.c_str());
-  if (replacing) {
-    // The replaced file's owner (where we may set it) and permission bits.
-    if (old.st_uid != geteuid() || old.st_gid != getegid()) {
-      [[maybe_unused]] const int ignored = fchown(descriptor, old.st_uid, old.st_gid);
-    }
-    fchmod(descriptor, old.st_mode & 07777);
-  } else {
-    // What a plain create gives: 0666 less the umask.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(descriptor, 0666 & ~mask);
-  }
-  std::FILE* file = fdopen(descriptor, "wb");
-  if (file == nullptr) {
-    close(descriptor);
-    remove_temporary();
-  }
-  return file;
-}
-
-void model_file::remove_temporary() {
-  if (temporary_to_remove.exchange(nullptr) != nullptr) unlink(temporary_path_.c_str());
-  restore_handlers();
-  temporary_path_.clear();
-}
-
-#endif
 
 model_file::~model_file() { abandon(); }
 
-bool model_file::open(const char* name, model_target target) {
-  if (target == model_target::absent || target == model_target::replaceable) {
-    if (std::FILE* file = open_temporary(name, target)) {
+const message<name_field>* model_file::open(model_target& target) {
+  folder_ = target.folder;
+  folder_descriptor_ = target.folder_descriptor;
+  target.folder_descriptor = -1;
+  if (target.action != model_action::in_place) {
+    create_error error = create_error::none;
+    if (std::FILE* file = open_temporary(target, error)) {
       stream_.emplace(file, /*owned=*/true);
-      return true;
+      return nullptr;
     }
-    // No file can be made in the folder: a file that may be written is
-    // written in place, as a plain open would; a new one can't be made.
-    final_path_.clear();
-    if (target == model_target::absent) return false;
+    // The folder refuses a new file for want of permission: a model file
+    // that may be written is written in place, as a plain open would; a new
+    // one can't be made. Any other failure (no space, no descriptor) refuses
+    // the run, so the old model is never emptied for it.
+    if (error != create_error::no_permission || target.action == model_action::create) {
+      close_folder();
+      if (error == create_error::no_space) return &msg::kNoSpaceForModel;
+      if (error == create_error::too_many_files) return &msg::kTooManyOpenFiles;
+      return &msg::kCantCreateModel;
+    }
   }
-  std::FILE* file = open_for_writing(name);
-  if (file == nullptr) return false;
+  std::FILE* file = open_in_place(target);
+  if (file == nullptr) {
+    close_folder();
+    return target.device_name ? &msg::kModelDevice : &msg::kCantCreateModel;
+  }
   stream_.emplace(file, /*owned=*/true);
-  return true;
+  return nullptr;
 }
 
 void model_file::write(std::string_view bytes) {
@@ -306,13 +121,17 @@ bool model_file::finish() {
   if (!stream_) return false;
   const bool written = stream_->finish();  // flushed and closed
   stream_.reset();
-  if (temporary_path_.empty()) return written;
-  if (!written || !rename_onto(temporary_path_, final_path_)) {
-    remove_temporary();
-    return false;
+  bool done = written;
+  if (!temporary_leaf_.empty()) {
+    if (written && rename_into_place()) {
+      temporary_leaf_.clear();
+    } else {
+      remove_temporary();
+      done = false;
+    }
   }
-  temporary_path_.clear();
-  return true;
+  close_folder();
+  return done;
 }
 
 void model_file::abandon() {
@@ -320,7 +139,8 @@ void model_file::abandon() {
     stream_->finish();
     stream_.reset();
   }
-  if (!temporary_path_.empty()) remove_temporary();
+  if (!temporary_leaf_.empty()) remove_temporary();
+  close_folder();
 }
 
 }  // namespace rxnform

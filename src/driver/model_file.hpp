@@ -1,9 +1,11 @@
 // The model file on disk. It appears whole or not at all: the model is
-// written to a temporary file beside it, named after it ("model.mps." and a
-// unique suffix), and renamed onto it in one step once it is complete. A run
-// that fails or is interrupted leaves the file as it was, absent if it was
-// absent. Only what can't be renamed onto (a FIFO, a device, a file with
-// several links, a folder where no file can be made) is written in place.
+// written to a temporary file beside it, named after it ("model.mps." and six
+// random characters, the name's start kept short enough for the folder), and
+// renamed onto it in one step once it is complete. A run that fails or is
+// stopped leaves the file as it was, absent if it was absent. Only what
+// can't be renamed onto (a FIFO, a device, a file with several links, a
+// mount point, another user's file in a sticky folder, a writable file in a
+// folder where no file can be made) is written in place.
 #pragma once
 
 #include <cstdio>
@@ -11,19 +13,60 @@
 #include <string>
 #include <string_view>
 
+#include "driver/system.hpp"
 #include "io/byte_sink.hpp"
+#include "io/messages.hpp"
 
 namespace rxnform {
 
-// What the model file's name leads to, found before anything is touched.
-enum class model_target {
-  absent,       // nothing there yet
-  replaceable,  // a regular file with one link that is empty or holds a model
-  in_place,     // a FIFO, a device, a file with several links, a dangling link
-  not_a_model,  // a regular file that does not begin as a model does, or can't be read
-  unwritable,   // a file the user may not write, or a name nothing can be made under
+// Why the temporary file could not be made.
+enum class create_error {
+  none,
+  no_permission,   // the folder takes no new file from this user
+  no_space,        // no block, no inode or the quota left
+  too_many_files,  // no descriptor left for the process or the system
+  other,
 };
 
+// How the model file is to be written.
+enum class model_action {
+  create,    // nothing there yet: a new file, renamed into place when complete
+  replace,   // an earlier model: a new file renamed onto it when complete
+  in_place,  // it can't be renamed onto: written through its own name
+};
+
+// What one look at the model file's name found, before anything is touched.
+// Owns the open folder it found (POSIX), which `model_file::open` takes.
+struct model_target {
+  model_target() = default;
+  ~model_target();
+  model_target(model_target&& other) noexcept;
+  model_target& operator=(model_target&&) = delete;
+  model_target(const model_target&) = delete;
+  model_target& operator=(const model_target&) = delete;
+
+  model_action action = model_action::create;
+  // Why the name leads nowhere usable (empty, too long, a loop of links, a
+  // folder that is missing or closed, no descriptor left); null if it does.
+  const message<name_field>* name_refusal = nullptr;
+  // Why the file there may not be written (a folder, no model, read-only);
+  // null if it may. Told after the checks against the tables.
+  const message<name_field>* file_refusal = nullptr;
+  // The file the name leads to, links followed; `missing` when absent.
+  file_identity identity;
+
+  std::string folder;          // the model file's folder, links followed ("." for none)
+  std::string leaf;            // its name in that folder
+  int folder_descriptor = -1;  // the folder, open (POSIX); -1 elsewhere
+  // What a replaced file keeps (POSIX): its mode, owner and access ACL.
+  unsigned mode = 0;
+  unsigned owner = 0;
+  unsigned group = 0;
+  std::optional<std::string> access_acl;
+  bool device_name = false;  // a name Windows keeps for a device (CON, NUL, COM1…)
+};
+
+// Looks at the model file's name once and decides how it may be written.
 model_target examine_model_target(const char* name);
 
 // The sink of the model file. Nothing of it is visible under the model's name
@@ -35,9 +78,9 @@ class model_file final : public byte_sink {
   model_file(const model_file&) = delete;
   model_file& operator=(const model_file&) = delete;
 
-  // Creates the temporary file (or opens the target in place); false if
-  // nothing could be created.
-  bool open(const char* name, model_target target);
+  // Creates the temporary file (or opens the target in place). Null on
+  // success, else why nothing could be created; nothing is touched then.
+  const message<name_field>* open(model_target& target);
 
   void write(std::string_view bytes) override;
   // Flushes and closes the file, then renames it onto the model's name;
@@ -48,13 +91,32 @@ class model_file final : public byte_sink {
   void abandon() override;
 
  private:
-  // Creates the temporary file beside the model; null if it can't be made.
-  std::FILE* open_temporary(const char* name, model_target target);
+  // Creates the temporary file beside the model and publishes its name to
+  // the stop handlers; null with `error` set if it can't be made.
+  std::FILE* open_temporary(const model_target& target, create_error& error);
+  std::FILE* open_in_place(const model_target& target);
+  bool rename_into_place();
   void remove_temporary();
+  void close_folder();
 
   std::optional<file_sink> stream_;  // the open file: writes, flushes and closes it
-  std::string final_path_;           // what the temporary file replaces; empty when in place
-  std::string temporary_path_;       // the file being written; empty when in place
+  std::string folder_;               // the model's folder
+  std::string final_leaf_;           // what the temporary file replaces; empty when in place
+  std::string temporary_leaf_;       // the file being written; empty when in place
+  int folder_descriptor_ = -1;       // the model's folder, open (POSIX)
 };
+
+// Whether the first bytes of a file are those of a model file, which may be
+// replaced: a comment line or a NAME record.
+bool begins_as_model(const char* head, std::size_t length);
+
+// Whether the first line of a file is the first line this program writes
+// into a model, which no table has.
+bool begins_with_model_header(const char* head, std::size_t length);
+
+// The temporary file's name beside `leaf`: as much of the leaf as fits, a
+// dot and six random characters, at most 255 bytes in all (the longest name
+// a folder holds), so that any name a plain create takes gets one.
+std::string temporary_leaf(std::string_view leaf);
 
 }  // namespace rxnform

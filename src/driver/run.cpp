@@ -1,5 +1,6 @@
 #include "driver/run.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -166,6 +167,19 @@ void say_refused(console& messages, const message<name_field>& reason, std::stri
   messages.end();
 }
 
+// Whether a table opens with the first line of a model this program writes.
+// Only a file that can be read again from where it was is looked at: a pipe
+// or a FIFO would lose what was read, and a model is rarely piped in.
+bool holds_a_model(std::FILE* table) {
+  const long start = std::ftell(table);
+  if (start < 0) return false;
+  char head[32];
+  const std::size_t got = std::fread(head, 1, sizeof head, table);
+  std::clearerr(table);
+  if (std::fseek(table, start, SEEK_SET) != 0) return false;
+  return begins_with_model_header(head, got);
+}
+
 constexpr const char* kArgumentNames[4] = {"abbr_file", "react_file", "exch_file", "mps_file"};
 
 // Opens the three tables and tells what file each is; on a refusal prints it
@@ -179,7 +193,13 @@ bool open_tables(const char* const (&names)[4], open_file (&tables)[3],
     }
     // A folder opens for reading on Linux, and its first read fails; on
     // Windows it does not open at all. Either way it is named as a folder.
+    errno = 0;
     tables[i].reset(open_for_reading(names[i]));
+    // The stream itself could not be allocated: no memory, not a bad file.
+    if (!tables[i] && errno == ENOMEM) {
+      say_cant_allocate(messages);
+      return false;
+    }
     identities[i] = tables[i] ? identity_of(tables[i].get()) : identity_of(names[i]);
     const file_identity& identity = identities[i];
     if (identity.directory) {
@@ -189,6 +209,12 @@ bool open_tables(const char* const (&names)[4], open_file (&tables)[3],
     if (!tables[i]) {
       say_refused(messages, identity.missing ? msg::kFileNotFound : msg::kFileNotReadable,
                   names[i]);
+      return false;
+    }
+    // A model named among the tables shifts the names: caught here even when
+    // the table in the model's place is empty, so no file is touched.
+    if (holds_a_model(tables[i].get())) {
+      say_refused(messages, msg::kTableIsModel, names[i]);
       return false;
     }
   }
@@ -201,15 +227,19 @@ bool open_tables(const char* const (&names)[4], open_file (&tables)[3],
 
 // The checks that keep a table, the console's file and any file that is no
 // model from being written over; on a refusal prints it and returns false.
-bool may_write_model(const char* const (&names)[4], const file_identity (&table_identities)[3],
-                     model_target& target, console& messages) {
+bool may_write_model(const char* name, const file_identity (&table_identities)[3],
+                     const model_target& target, console& messages) {
+  const std::string_view model = name;
+  if (target.name_refusal != nullptr) {
+    say_refused(messages, *target.name_refusal, model);
+    return false;
+  }
   // Writing a table would empty it before it is read, and model lines
   // written into the console's file would mix with its messages. A terminal
   // or /dev/null as both stores nothing, and is let be. Where a file's
   // identity can't be had, an existing model file is refused rather than
   // risk writing over a table.
-  const std::string_view model = names[3];
-  const file_identity model_identity = identity_of(names[3]);
+  const file_identity& model_identity = target.identity;
   for (const file_identity& table : table_identities) {
     if (model_identity.same_as(table)) {
       say_refused(messages, msg::kModelIsTable, model);
@@ -226,13 +256,8 @@ bool may_write_model(const char* const (&names)[4], const file_identity (&table_
     say_refused(messages, msg::kModelIsConsole, model);
     return false;
   }
-  target = examine_model_target(names[3]);
-  if (target == model_target::not_a_model) {
-    say_refused(messages, msg::kNotAModel, model);
-    return false;
-  }
-  if (target == model_target::unwritable) {
-    say_refused(messages, msg::kCantCreateModel, model);
+  if (target.file_refusal != nullptr) {
+    say_refused(messages, *target.file_refusal, model);
     return false;
   }
   return true;
@@ -261,11 +286,9 @@ int run_files(int argc, const char* const* argv, console& messages, byte_sink& c
   // or memory that can't be had leaves every file as it was.
   open_file tables[3];
   file_identity table_identities[3];
-  model_target target = model_target::absent;
-  if (!open_tables(names, tables, table_identities, messages) ||
-      !may_write_model(names, table_identities, target, messages)) {
-    return kStatusFailed;
-  }
+  if (!open_tables(names, tables, table_identities, messages)) return kStatusFailed;
+  model_target target = examine_model_target(names[3]);
+  if (!may_write_model(names[3], table_identities, target, messages)) return kStatusFailed;
 
   file_source metabolites(tables[0].release());
   file_source reactions(tables[1].release());
@@ -281,8 +304,8 @@ int run_files(int argc, const char* const* argv, console& messages, byte_sink& c
   const auto work = std::make_unique<conversion>(inputs, console_sink);
 
   model_file model_sink;
-  if (!model_sink.open(names[3], target)) {
-    say_refused(messages, msg::kCantCreateModel, names[3]);
+  if (const message<name_field>* refusal = model_sink.open(target)) {
+    say_refused(messages, *refusal, names[3]);
     return kStatusFailed;
   }
   return work->run(model_sink);

@@ -89,7 +89,30 @@ file_identity identity_of_standard_output() {
   return identity_of_handle(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
-void prepare_process() { SetConsoleOutputCP(CP_UTF8); }
+namespace {
+
+SRWLOCK stop_lock = SRWLOCK_INIT;
+std::wstring file_to_remove;  // changed only while stops are held
+
+BOOL WINAPI stop_run(DWORD) {
+  // Runs on a thread of its own; waits while the run changes the name.
+  AcquireSRWLockExclusive(&stop_lock);
+  if (!file_to_remove.empty()) DeleteFileW(file_to_remove.c_str());
+  ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+}  // namespace
+
+void hold_stops() { AcquireSRWLockExclusive(&stop_lock); }
+void release_stops() { ReleaseSRWLockExclusive(&stop_lock); }
+void remove_on_stop(std::wstring path) { file_to_remove = std::move(path); }
+
+void prepare_process() {
+  SetConsoleOutputCP(CP_UTF8);
+  SetConsoleCtrlHandler(stop_run, TRUE);
+}
+
+int process_id() { return static_cast<int>(GetCurrentProcessId()); }
 
 std::vector<std::string> utf8_arguments(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
@@ -143,6 +166,8 @@ file_identity identity_of(const char* name) {
 }
 
 file_identity identity_of_standard_output() { return identity_of_descriptor(STDOUT_FILENO); }
+
+int process_id() { return static_cast<int>(getpid()); }
 
 void prepare_process() {
   std::signal(SIGPIPE, SIG_IGN);

@@ -37,6 +37,9 @@ file_identity identity_of(std::FILE* file);
 file_identity identity_of(const char* name);
 file_identity identity_of_standard_output();
 
+// This process's id, which seeds the temporary file's name.
+int process_id();
+
 // Sets the process up before any file is opened: a console that is closed
 // gets a stand-in, so no file of the run can take its place; writing to a
 // console or a model file that is gone, or too large, fails the write
@@ -46,6 +49,14 @@ void prepare_process();
 #ifdef _WIN32
 // A UTF-8 name as the wide calls take it.
 std::wstring wide_name(const char* utf8);
+
+// A stop from the console (Ctrl-C, Ctrl-Break, a closed window) removes the
+// file named last through `remove_on_stop` (none when empty) and ends the
+// process with the status Windows gives Ctrl-C. Between `hold_stops` and
+// `release_stops` a stop waits, so it never finds a name half changed.
+void hold_stops();
+void release_stops();
+void remove_on_stop(std::wstring path);
 
 // The command line's arguments in UTF-8.
 std::vector<std::string> utf8_arguments(int argc, wchar_t** argv);

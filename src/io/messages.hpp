@@ -56,6 +56,24 @@ inline constexpr message<name_field> kNotAModel{{"'", "' is not a model file and
 inline constexpr message<name_field> kModelUnknown{
     {"Can't tell model file '", "' apart from the tables\n"}, {"F"}};
 inline constexpr message<name_field> kCantCreateModel{{"Can't create model file '", "'\n"}, {"F"}};
+inline constexpr message<name_field> kModelNameTooLong{{"Model file name '", "' is too long\n"},
+                                                       {"F"}};
+inline constexpr message<name_field> kModelLinkLoop{
+    {"Model file '", "' is a loop of symbolic links\n"}, {"F"}};
+inline constexpr message<name_field> kModelFolderMissing{
+    {"The folder of model file '", "' does not exist\n"}, {"F"}};
+inline constexpr message<name_field> kModelFolderClosed{
+    {"The folder of model file '", "' may not be searched\n"}, {"F"}};
+inline constexpr message<name_field> kTooManyOpenFiles{
+    {"Too many open files to write model file '", "'\n"}, {"F"}};
+inline constexpr message<name_field> kNoSpaceForModel{{"No space left for model file '", "'\n"},
+                                                      {"F"}};
+inline constexpr message<name_field> kModelInUse{{"Model file '", "' is open in another program\n"},
+                                                 {"F"}};
+inline constexpr message<name_field> kModelDevice{
+    {"Model file '", "' is a device that can't be written\n"}, {"F"}};
+inline constexpr message<name_field> kTableIsModel{{"'", "' is a model file, not a table\n"},
+                                                   {"F"}};
 inline constexpr message<> kCantAllocate{{"Can't allocate structure(s)\n"}, {}};
 
 // The metabolite table.
@@ -150,6 +168,15 @@ inline constexpr std::array kMessageCatalogue = {
     form_of(msg::kNotAModel),
     form_of(msg::kModelUnknown),
     form_of(msg::kCantCreateModel),
+    form_of(msg::kModelNameTooLong),
+    form_of(msg::kModelLinkLoop),
+    form_of(msg::kModelFolderMissing),
+    form_of(msg::kModelFolderClosed),
+    form_of(msg::kTooManyOpenFiles),
+    form_of(msg::kNoSpaceForModel),
+    form_of(msg::kModelInUse),
+    form_of(msg::kModelDevice),
+    form_of(msg::kTableIsModel),
     form_of(msg::kCantAllocate),
     form_of(msg::kAbbreviationTooLong),
     form_of(msg::kRepeatedAbbreviation),

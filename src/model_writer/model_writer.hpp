@@ -38,6 +38,10 @@ enum class bound_type { lower, upper };
 // reaction's pair, and an exchange bound its line does not give.
 constexpr double kFreeBound = 1e30;
 
+// The model's first line: it names no table, so a file that begins with it
+// is a model wherever it is named.
+inline constexpr std::string_view kModelHeader = "NAME          from_xls";
+
 class model_writer {
  public:
   // Allocates the output buffer; writes wait for `open`.
@@ -49,7 +53,7 @@ class model_writer {
   void open(byte_sink& sink) { sink_ = &sink; }
 
   // The fixed texts, in the order the model has them.
-  void write_header() { write_lines({"NAME          from_xls", "ROWS"}); }
+  void write_header() { write_lines({kModelHeader, "ROWS"}); }
   void write_separator() {
     write_lines({"********************************************************"});
   }
