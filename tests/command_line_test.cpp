@@ -59,6 +59,9 @@ struct fatal_case {
 
 // The refusal and the line that says why.
 std::string refused(const std::string& reason) { return kCantOpen + reason + "\n"; }
+std::string ignored(const std::string& argument) {
+  return "Argument '" + argument + "' after mps_file is ignored\n";
+}
 
 // A run that ends before the conversion creates nothing, empties nothing and
 // changes nothing: the tables, the model of an earlier run (old.mps) and
@@ -111,13 +114,18 @@ TEST(CommandLine, UsageAndRefusedFilesTouchNoFile) {
        -1},
       // `rxnform *.txt old.mps` where the folder also holds notes.txt.
       {{"abbr.txt", "exch.txt", "notes.txt", "react.txt", "old.mps"},
-       refused("'react.txt' is not a model file and is kept"),
+       ignored("old.mps") + refused("'react.txt' is not a model file and is kept"),
        -1},
       {{"abbr.txt", "react.txt", "exch.txt", "notes.txt"},
        refused("'notes.txt' is not a model file and is kept"),
        -1},
       // A stray first argument is a file name, so the names shift too.
-      {{"-v", "abbr.txt", "react.txt", "exch.txt", "old.mps"}, refused("File '-v' not found"), -1},
+      {{"-v", "abbr.txt", "react.txt", "exch.txt", "old.mps"},
+       ignored("old.mps") + refused("File '-v' not found"),
+       -1},
+      {{"-c", "abbr.txt", "react.txt", "missing.txt", "old.mps", "-x", "-c"},
+       kNoCheck + ignored("-x") + ignored("-c") + refused("File 'missing.txt' not found"),
+       -1},
       {{"--help", "abbr.txt", "react.txt", "exch.txt"}, refused("File '--help' not found"), -1},
       {{"-h", "abbr.txt", "react.txt", "exch.txt"}, refused("File '-h' not found"), -1},
       {{"-x", "abbr.txt", "react.txt", "exch.txt"}, refused("File '-x' not found"), -1},
@@ -176,10 +184,26 @@ TEST(CommandLine, SwitchSpellingsAndExtraArguments) {
     SCOPED_TRACE(option);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.console.substr(0, kNoCheck.size()), kNoCheck);
+    EXPECT_EQ(result.console.substr(kNoCheck.size()).find(ignored("extra") + ignored("more") +
+                                                          "6 metabolites accepted"),
+              0U);
     EXPECT_NE(result.console.find("2 reactions accepted from file 'react.txt'\n"),
               std::string::npos);
     EXPECT_EQ(read_file("out.mps"), with_crlf(golden_cases().front().model));
   }
+}
+
+// A switch written after the files is named and ignored: the balance is
+// still checked, and the run goes on as without it.
+TEST(CommandLine, SwitchAfterTheModelFileIsNamedAndIgnored) {
+  scratch_dir dir;
+  write_example();
+  command_result result = run_rxnform({"abbr.txt", "react.txt", "exch.txt", "out.mps", "-c"});
+  EXPECT_EQ(result.status, 0);
+  std::string console = golden_cases().front().console;
+  console.replace(console.find("model.mps"), 9, "out.mps");
+  EXPECT_EQ(result.console, ignored("-c") + console);
+  EXPECT_EQ(read_file("out.mps"), with_crlf(golden_cases().front().model));
 }
 
 // A path such as "/cluster/abbr.txt" begins like "/c" but names a file: no

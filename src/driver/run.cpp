@@ -280,6 +280,9 @@ int run_files(int argc, const char* const* argv, console& messages, byte_sink& c
   }
   const char* names[4] = {};
   for (int i = 0; i < 4; ++i) names[i] = first + i < argc ? argv[first + i] : nullptr;
+  // A switch written after the files (`... model.mps -c`) would otherwise
+  // be dropped without a word.
+  for (int i = first + 4; i < argc; ++i) messages.say(msg::kArgumentIgnored, argv[i]);
 
   // The model file is touched last: a name that is wrong, shifted or
   // missing, a model file that is a table, the console or no model at all,

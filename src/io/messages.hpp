@@ -74,6 +74,8 @@ inline constexpr message<name_field> kModelDevice{
     {"Model file '", "' is a device that can't be written\n"}, {"F"}};
 inline constexpr message<name_field> kTableIsModel{{"'", "' is a model file, not a table\n"},
                                                    {"F"}};
+inline constexpr message<name_field> kArgumentIgnored{
+    {"Argument '", "' after mps_file is ignored\n"}, {"A"}};
 inline constexpr message<> kCantAllocate{{"Can't allocate structure(s)\n"}, {}};
 
 // The metabolite table.
@@ -100,6 +102,8 @@ inline constexpr message<line_field> kReactionTooLong{
     {"Reaction too long in line ", " - truncated\n"}, {"N"}};
 inline constexpr message<line_field> kInvalidCompartment{
     {"Invalid reaction compartment in line ", "\n"}, {"N"}};
+inline constexpr message<name_field, line_field> kInvalidCoefficient{
+    {"Invalid coefficient '", "' in line ", "\n"}, {"X", "N"}};
 inline constexpr message<line_field> kNoClosingParenthesis{{"No closing ) in line ", "\n"}, {"N"}};
 inline constexpr message<line_field> kInvalidModifier{{"Invalid [ modifier in line ", "\n"}, {"N"}};
 inline constexpr message<line_field> kNoName{{"No name or name too long in line ", "\n"}, {"N"}};
@@ -158,6 +162,7 @@ inline constexpr message<> kThankYou{{"Thank you for using the program.\n\n"}, {
 // report's three pieces stand as one line.
 inline constexpr std::array kMessageCatalogue = {
     form_of(msg::kNoBalanceCheck),
+    form_of(msg::kArgumentIgnored),
     form_of(msg::kCantOpenFiles),
     form_of(msg::kFileNotFound),
     form_of(msg::kFileNotReadable),
@@ -190,6 +195,7 @@ inline constexpr std::array kMessageCatalogue = {
     form_of(msg::kReactionTooLong),
     form_of(msg::kInvalidCompartment),
     form_of(msg::kNoClosingParenthesis),
+    form_of(msg::kInvalidCoefficient),
     form_of(msg::kInvalidModifier),
     form_of(msg::kNoName),
     form_of(msg::kUnknownName),

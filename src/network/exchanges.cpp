@@ -48,11 +48,20 @@ void read_bounds(exchange_entry& exchange, std::string_view bounds, int line_num
   float lower = 0;
   float upper = 0;
   int read = 0;
-  if (std::size_t used = read_number(bounds, lower)) {
+  // A bound that runs on into text ("1,000", "-2,5", "10abc") was cut
+  // short where the number stopped: told as a bound that could not be read.
+  bool cut_short = false;
+  const auto runs_on = [](std::string_view rest) { return !rest.empty() && !is_space(rest[0]); };
+  if (const std::size_t used = read_number(bounds, lower)) {
     ++read;
-    if (read_number(bounds.substr(used), upper) != 0) ++read;
+    cut_short = runs_on(bounds.substr(used));
+    const std::string_view after_lower = bounds.substr(used);
+    if (const std::size_t upper_used = read_number(after_lower, upper)) {
+      ++read;
+      cut_short = cut_short || runs_on(after_lower.substr(upper_used));
+    }
   }
-  if (read < 2) messages.say(msg::kInvalidExchangeBounds, line_number);
+  if (read < 2 || cut_short) messages.say(msg::kInvalidExchangeBounds, line_number);
   if (read >= 1) exchange.lower_bound = lower;
   if (read >= 2) exchange.upper_bound = upper;
 }

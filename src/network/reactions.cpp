@@ -66,11 +66,17 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
     double coefficient = 1.0;
     if (c == '(') {
       coefficient = 0;  // stays 0 when no number follows
-      read_number(equation.substr(pos + 1), coefficient);
+      const std::size_t used = read_number(equation.substr(pos + 1), coefficient);
       const std::size_t close = equation.find(')', pos + 1);
       if (close == std::string_view::npos) {
         messages.say(msg::kNoClosingParenthesis, line_number);
         return parse_result::abandoned;
+      }
+      // A decimal comma, a fraction or a word reads as another number, or
+      // none: the term is written with it, and the user is told.
+      const std::string_view inside = equation.substr(pos + 1, close - pos - 1);
+      if (used == 0 || skip_space(inside, used) != inside.size()) {
+        messages.say(msg::kInvalidCoefficient, inside, line_number);
       }
       pos = skip_space(equation, close + 1);
     }
@@ -95,8 +101,9 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
       ++pos;  // past the space
     }
 
+    // The name as built is tested, not the text: a bare "[e]" builds "e".
     const std::size_t length = text.size() + (extracellular ? 1 : 0);
-    if (text.empty() || length > kMaxTermName) {
+    if (length == 0 || length > kMaxTermName) {
       messages.say(msg::kNoName, line_number);
       return parse_result::abandoned;
     }
