@@ -7,7 +7,7 @@
 # and a table of their results ends the run; its last line is
 # "N passed, M failed" (tests passed and failed, over all stages).
 #
-# The builds go to build-tests/, build-asan/, build-windows/ and build-fuzz/:
+# The builds go to build-tests/, build-asan/, build-windows-tests/ and build-fuzz/:
 # build/ stays the plain build of the README's first command.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -52,29 +52,43 @@ skips=()         # each skip with its reason
 total_passed=0
 total_failed=0
 
-# Runs the CTest tests of a build folder and records the stage.
+# Runs the CTest tests of a build folder and records the stage, counting
+# cases: a GoogleTest test is one case (a golden case is one test); a script
+# test prints a line per case ("ok: ", "not ok: ", "SKIP: "), and each counts,
+# a script that ends before it tells a failing case counting as one failure.
 run_ctest() {
   local stage=$1 dir=$2
   shift 2
-  local log="$dir/ctest.log"
+  local log="$dir/ctest.log" last="$dir/Testing/Temporary/LastTest.log"
+  rm -f "$last"
   "$@" ctest --test-dir "$dir" --output-on-failure -j "$jobs" 2>&1 | tee "$log"
-  local failed skipped total passed
-  total=$(sed -n 's/.*tests failed out of \([0-9]*\)$/\1/p' "$log" | tail -n 1)
-  failed=$(sed -n 's/.* \([0-9]*\) tests failed out of .*/\1/p' "$log" | tail -n 1)
-  skipped=$(grep -cE '\((Skipped|Not Run|Disabled)\)$' "$log")
-  if [ -z "$total" ]; then
-    total=1 failed=1 skipped=0  # CTest did not get to its summary
+  if ! grep -q 'tests failed out of' "$log" || [ ! -f "$last" ]; then
+    record "$stage" 0 1 0  # CTest did not get to its summary
+    return
   fi
-  passed=$((total - failed - skipped))
-  record "$stage" "$passed" "$failed" "$skipped"
-  # The reason of each skip: GoogleTest's, and the "SKIP:" lines of the
-  # scripts' own cases.
-  local last="$dir/Testing/Temporary/LastTest.log"
-  if [ -f "$last" ]; then
-    while IFS= read -r reason; do skips+=("$stage: $reason"); done < <(
-      grep -A1 -E ': Skipped$' "$last" | grep -vE ': Skipped$|^--$' | sed 's/^/test skipped: /'
-      grep -hE '^SKIP: ' "$last" | sed 's/^SKIP: /case left out: /' | sort -u)
-  fi
+  local counts
+  counts=$(awk '
+    / Testing: / { ok = 0; bad = 0; skip = 0; gskip = 0 }
+    /^ok: / { ok++ }
+    /^not ok: / { bad++ }
+    /^SKIP: / { skip++ }
+    /^\[  SKIPPED \]/ { gskip = 1 }
+    /^Test (Passed|Failed)\./ {
+      if (ok + bad + skip > 0) {
+        passed += ok; failed += bad; skipped += skip
+        if ($2 == "Failed." && bad == 0) failed++
+      } else if (gskip) { skipped++ }
+      else if ($2 == "Passed.") { passed++ } else { failed++ }
+    }
+    /^Test Not Run|^Test Skipped|^Test Disabled/ { skipped++ }
+    END { print passed + 0, failed + 0, skipped + 0 }' "$last")
+  # shellcheck disable=SC2086
+  record "$stage" $counts
+  # The reason of each skip, where it is counted: GoogleTest's, and the
+  # "SKIP:" lines of the scripts' cases.
+  while IFS= read -r reason; do skips+=("$stage: $reason"); done < <(
+    grep -A1 -E ': Skipped$' "$last" | grep -vE ': Skipped$|^--$' | sed 's/^/test skipped: /'
+    grep -hE '^SKIP: ' "$last" | sed 's/^SKIP: /case skipped: /' | sort -u)
 }
 
 record() {  # stage, passed, failed, skipped
@@ -112,16 +126,16 @@ else
 fi
 
 echo "== Windows build: cross-built with mingw-w64, tests under wine"
-if build build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DRXNFORM_TESTS=ON \
+if build build-windows-tests -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DRXNFORM_TESTS=ON \
   -DRXNFORM_WERROR=ON -DRXNFORM_NATIVE_EXE="$PWD/build-tests/rxnform"; then
   # The first start of wine makes its prefix (half a minute): once, up front.
-  export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
-  /usr/lib/wine/wine64 build-windows/rxnform.exe >/dev/null 2>&1 || true
+  export WINEPREFIX="$PWD/build-windows-tests/wine" WINEDEBUG=-all
+  /usr/lib/wine/wine64 build-windows-tests/rxnform.exe >/dev/null 2>&1 || true
   # In parallel: the wine server then stays up from one test to the next,
   # where one at a time each test starts it again (three seconds a test). A
   # server kept up for good (wineserver -p) would keep wine's own processes
   # alive, and with them the tests' output pipes, which CTest waits on.
-  run_ctest "Windows under wine" build-windows
+  run_ctest "Windows under wine" build-windows-tests
   unset WINEPREFIX WINEDEBUG
 else
   record "Windows under wine: build" 0 1 0

@@ -13,17 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kUsage[] =
-    "Usage: rxnform [-c] abbr_file react_file exch_file mps_file\n"
-    "\n"
-    "-c:         do not check chemical balance of reactions (check by default)\n"
-    "abbr_file:  text file, each line shall be <abbr [chemical_formula]>\n"
-    "react_file: text file, each line shall be <name reaction>\n"
-    "exch_file:  text file, each line shall be <name reaction lower upper>\n"
-    "mps_file:   output text file in MPS format\n"
-    "\n"
-    "Thank you for using the program.\n"
-    "\n";
 const std::string kCantOpen = "Can't read or create file(s) - check arguments\n";
 
 // The worked example's tables, written into the scratch directory.

@@ -9,9 +9,7 @@ examples=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/cases.sh"
 expect_status() { [ "$status" -eq "$1" ] || fail "$what: status $status, expected $1"; }
 expect_console() { grep -qxF -- "$1" out.txt || fail "$what: console lacks '$1'"; }
 expect_no_console() { ! grep -qF -- "$1" out.txt || fail "$what: console has '$1'"; }
@@ -32,14 +30,14 @@ expect_complete_model() {
 cp "$examples"/central_carbon/*.txt .
 tables=(metabolites.txt reactions.txt exchanges.txt)
 
-what="model file on a full disk"
+start_case "model file on a full disk"
 run "${tables[@]}" /dev/full
 expect_status 255
 expect_console "Can't write file '/dev/full'"
 expect_no_console "Total"
 expect_no_console "Thank you"
 
-what="a directory as the reaction table"
+start_case "a directory as the reaction table"
 mkdir tables.d
 echo "* old" >model.mps
 run metabolites.txt tables.d exchanges.txt model.mps
@@ -47,20 +45,20 @@ expect_status 255
 expect_console "Can't read or create file(s) - check arguments"
 [ "$(cat model.mps)" = "* old" ] || fail "$what: the old model was changed"
 
-what="a table whose reads fail"
+start_case "a table whose reads fail"
 run metabolites.txt /proc/self/mem exchanges.txt model.mps
 expect_status 255
 expect_console "Can't read file '/proc/self/mem'"
 expect_no_console "reactions accepted"
 
-what="missing input with the model of an earlier run"
+start_case "missing input with the model of an earlier run"
 echo "* old" >model.mps
 run metabolites.txt missing.txt exchanges.txt model.mps
 expect_status 255
 expect_console "Can't read or create file(s) - check arguments"
 [ "$(cat model.mps)" = "* old" ] || fail "$what: the old model was changed"
 
-what="model file named as an input"
+start_case "model file named as an input"
 ln reactions.txt link.txt
 cp reactions.txt reactions.orig
 for output in reactions.txt ./reactions.txt link.txt "$work/reactions.txt"; do
@@ -70,13 +68,13 @@ for output in reactions.txt ./reactions.txt link.txt "$work/reactions.txt"; do
   cmp -s reactions.txt reactions.orig || fail "$what ($output): the input was changed"
 done
 
-what="binary garbage in every table"
+start_case "binary garbage in every table"
 head -c 300000 /dev/urandom >garbage.bin
 run garbage.bin garbage.bin garbage.bin model.mps
 expect_status 0
 expect_complete_model model.mps
 
-what="a single line of a million characters"
+start_case "a single line of a million characters"
 head -c 1000000 /dev/zero | tr '\0' 'a' >long.txt
 run long.txt long.txt long.txt model.mps
 expect_status 0
@@ -84,7 +82,7 @@ expect_console "Abbreviation too long in line 1 - truncated"
 expect_console "489 metabolites accepted from file 'long.txt'"
 expect_complete_model model.mps
 
-what="a file of only 0x1A"
+start_case "a file of only 0x1A"
 printf '\032\032\032' >eof.txt
 run eof.txt eof.txt eof.txt model.mps
 expect_status 0
@@ -92,14 +90,14 @@ expect_console "0 metabolites accepted from file 'eof.txt'"
 expect_console "Total 10 lines written into file 'model.mps'"
 expect_complete_model model.mps
 
-what="100,000 blank lines"
+start_case "100,000 blank lines"
 yes '' | head -n 100000 >blank.txt
 run blank.txt blank.txt blank.txt model.mps
 expect_status 0
 expect_console "0 reactions accepted from file 'blank.txt', 0 have proper chemical balance"
 expect_complete_model model.mps
 
-what="tables over capacity"
+start_case "tables over capacity"
 for i in $(seq 0 1000); do echo "m$i C1"; done >many_m.txt
 for i in $(seq 0 2000); do echo "R$i m0 --> m1"; done >many_r.txt
 for i in $(seq 0 500); do echo "EX_m$i(e) [e] m$i <==> 0 1"; done >many_x.txt
@@ -117,7 +115,7 @@ expect_complete_model model.mps
 for i in $(seq 1 2000); do echo "R$i a --> b"; done >noisy_r.txt
 : >noisy_x.txt
 noisy=(noisy_m.txt noisy_r.txt noisy_x.txt)
-what="a normal run of the noisy network"
+start_case "a normal run of the noisy network"
 run "${noisy[@]}" normal.mps
 expect_status 0
 expect_console "2000 reactions accepted from file 'noisy_r.txt', 0 have proper chemical balance"
@@ -126,7 +124,7 @@ expect_complete_model normal.mps
 # The model is finished whatever becomes of the console, and the status
 # reports the model.
 for console in "head -n 1" "grep -m 1 Inequal"; do
-  what="console piped into $console"
+  start_case "console piped into $console"
   rm -f piped.mps
   "$rxnform" "${noisy[@]}" piped.mps 2>err.txt | $console >/dev/null
   status=${PIPESTATUS[0]}
@@ -134,13 +132,13 @@ for console in "head -n 1" "grep -m 1 Inequal"; do
   [ -s err.txt ] && fail "$what: wrote to stderr"
   cmp -s normal.mps piped.mps || fail "$what: the model differs from a normal run's"
 done
-what="console closed"
+start_case "console closed"
 rm -f closed.mps
 "$rxnform" "${noisy[@]}" closed.mps >&- 2>err.txt
 status=$?
 expect_status 0
 cmp -s normal.mps closed.mps || fail "$what: the model differs from a normal run's"
-what="console on a full disk"
+start_case "console on a full disk"
 rm -f full.mps
 "$rxnform" "${noisy[@]}" full.mps >/dev/full 2>err.txt
 status=$?
@@ -150,7 +148,7 @@ cmp -s normal.mps full.mps || fail "$what: the model differs from a normal run's
 # The model file is the console's own file: refused, no model line in it.
 cp noisy_r.txt noisy_r.orig
 for model in console.mps /dev/stdout; do
-  what="model file $model that is the console's file"
+  start_case "model file $model that is the console's file"
   "$rxnform" "${noisy[@]}" "$model" >console.mps 2>err.txt
   status=$?
   expect_status 255
@@ -159,21 +157,21 @@ for model in console.mps /dev/stdout; do
   grep -q "NAME\|ROWS" console.mps && fail "$what: model lines in the console's file"
   cmp -s noisy_r.txt noisy_r.orig || fail "$what: a table was changed"
 done
-what="model file /dev/stdout on a pipe"
+start_case "model file /dev/stdout on a pipe"
 "$rxnform" "${noisy[@]}" /dev/stdout 2>err.txt | cat >piped.txt
 status=${PIPESTATUS[0]}
 expect_status 255
 grep -q "ROWS" piped.txt && fail "$what: model lines mixed with the messages"
 
 # Writing the model fails: a size limit, a reader that has gone.
-what="model file over the file-size limit"
+start_case "model file over the file-size limit"
 # 100 KiB: room for the messages (80 KB), not for the model (150 KB).
 (ulimit -f 100; exec "$rxnform" "${noisy[@]}" limited.mps) >out.txt 2>err.txt
 status=$?
 expect_status 255
 expect_console "Can't write file 'limited.mps'"
 expect_no_console "Total"
-what="model file a FIFO whose reader has left"
+start_case "model file a FIFO whose reader has left"
 mkfifo model.fifo
 head -c 100 model.fifo >/dev/null &
 run "${noisy[@]}" model.fifo
@@ -183,9 +181,9 @@ expect_console "Can't write file 'model.fifo'"
 
 # A small stack: the balance report and the console live on it, and must
 # fit in 20 KiB with the loader's own use; ASLR moves the stack, so many runs.
-what="a 20 KiB stack"
+start_case "a 20 KiB stack"
 if [ -n "${RXNFORM_SANITIZED:-}" ]; then
-  echo "SKIP: a 20 KiB stack: a sanitizer build's checks need more stack"
+  skip "a 20 KiB stack: a sanitizer build's checks need more stack"
 else
   crashed=0
   for round in $(seq 1 40); do
@@ -200,12 +198,12 @@ fi
 # an earlier run kept; from some size on, the complete model. A sanitizer
 # build reserves terabytes of address space for itself, so only a plain build
 # can be run under such limits.
-what="address space limits"
+start_case "address space limits"
 completed=0
 refused=0
 limits=$(seq 3000 250 12000)
 if [ -n "${RXNFORM_SANITIZED:-}" ]; then
-  echo "SKIP: address space limits: a sanitizer build reserves terabytes of address space"
+  skip "address space limits: a sanitizer build reserves terabytes of address space"
   limits=""
   completed=1
   refused=1
@@ -230,4 +228,5 @@ done
 [ "$completed" -gt 0 ] || fail "$what: no limit let the run complete"
 
 [ "$failures" -eq 0 ] && echo "faults: all cases passed"
+end_case
 [ "$failures" -eq 0 ] || exit 1

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "driver/run.hpp"
+#include "console_writes.hpp"
 #include "io/byte_sink.hpp"
 #include "unicode_text.hpp"
 
@@ -70,6 +71,17 @@ const std::string kBanner =
     "Creating MPS file from Excel spreadsheet (see doc) v." RXNFORM_VERSION
     ", by the rxnform developers\n"
     "\n";
+const std::string kUsage =
+    "Usage: rxnform [-c] abbr_file react_file exch_file mps_file\n"
+    "\n"
+    "-c:         do not check chemical balance of reactions (check by default)\n"
+    "abbr_file:  text file, each line shall be <abbr [chemical_formula]>\n"
+    "react_file: text file, each line shall be <name reaction>\n"
+    "exch_file:  text file, each line shall be <name reaction lower upper>\n"
+    "mps_file:   output text file in MPS format\n"
+    "\n"
+    "Thank you for using the program.\n"
+    "\n";
 const std::string kNoCheck = "Warning: Chemical balance of reactions will not be checked!\n\n";
 
 std::string with_crlf(const std::string& text) {
@@ -109,10 +121,12 @@ scratch_dir::~scratch_dir() {
 command_result run_rxnform(const std::vector<std::string>& args) {
   std::vector<const char*> argv = {"rxnform"};
   for (const std::string& arg : args) argv.push_back(arg.c_str());
-  rxnform::string_sink console;
+  recording_sink console;
   int status = rxnform::run_command(static_cast<int>(argv.size()), argv.data(), console);
-  const std::string& text = console.text();
+  const std::string text = console.text();
   EXPECT_EQ(text.substr(0, kBanner.size()), kBanner);
+  // Each message in one write: a reader of a pipe never sees half of one.
+  EXPECT_EQ(fault_in_writes(console.writes(), {kBanner, kUsage}), "");
   return {status, text.substr(std::min(kBanner.size(), text.size()))};
 }
 

@@ -28,6 +28,7 @@ inline void PrintTo(const golden_case& c, std::ostream* out) { *out << c.name; }
 // The banner every run of the command line begins with, and the warning the
 // -c switch adds after it.
 extern const std::string kBanner;
+extern const std::string kUsage;
 extern const std::string kNoCheck;
 
 // The model text as written: every "\n" becomes CR LF.

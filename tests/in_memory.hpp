@@ -5,7 +5,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "console_writes.hpp"
 #include "driver/run.hpp"
 #include "io/byte_sink.hpp"
 #include "io/byte_source.hpp"
@@ -16,12 +18,14 @@ struct conversion_result {
   int status;
   std::string console;
   std::string model;
+  std::vector<std::string> console_writes;  // each write apart
 };
 
 inline conversion_result convert_in_memory(std::string_view abbr, std::string_view react,
                                            std::string_view exch, bool check_balance = true) {
   rxnform::memory_source metabolites(abbr), reactions(react), exchanges(exch);
-  rxnform::string_sink model, console;
+  rxnform::string_sink model;
+  recording_sink console;
   const rxnform::conversion_inputs inputs{.metabolites = metabolites,
                                           .reactions = reactions,
                                           .exchanges = exchanges,
@@ -31,7 +35,7 @@ inline conversion_result convert_in_memory(std::string_view abbr, std::string_vi
                                           .mps_file = "model.mps",
                                           .check_balance = check_balance};
   const int status = rxnform::convert(inputs, model, console);
-  return {status, console.text(), model.text()};
+  return {status, console.text(), model.text(), console.writes()};
 }
 
 }  // namespace rxnform_test

@@ -26,8 +26,7 @@ cd "$work" || exit 1
 # Job control: without it the shell starts background runs with SIGINT and
 # SIGQUIT ignored, and rxnform rightly leaves an ignored signal ignored.
 set -m
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/cases.sh"
 old_model='* the model of an earlier run'
 # Only the files named may be in the folder $1.
 expect_only() {
@@ -54,7 +53,7 @@ big=(big_m.txt big_r.txt big_x.txt)
 "$rxnform" "${big[@]}" big.mps >/dev/null || fail "the big network does not convert"
 files=(metabolites.txt reactions.txt exchanges.txt example.mps big_m.txt big_r.txt big_x.txt big.mps)
 
-what="a run ended by a signal while it waits for a table"
+start_case "a run ended by a signal while it waits for a table"
 for signal in INT TERM HUP QUIT ALRM USR1 USR2 PWR XCPU; do
   mkdir "wait_$signal"
   echo "$old_model" >"wait_$signal/model.mps"
@@ -73,14 +72,14 @@ for signal in INT TERM HUP QUIT ALRM USR1 USR2 PWR XCPU; do
   expect_only "wait_$signal" model.mps slow.txt
 done
 
-what="no model before a run ended by a signal"
+start_case "no model before a run ended by a signal"
 mkdir absent
 timeout -s INT 1 "$rxnform" "${tables[@]:0:2}" <(sleep 3; cat exchanges.txt) absent/model.mps >/dev/null
 status=$?
 [ "$status" -eq 124 ] || fail "$what: status $status"
 expect_only absent
 
-what="signals at random moments of a run at full capacity"
+start_case "signals at random moments of a run at full capacity"
 kept=0
 replaced=0
 for round in $(seq 1 30); do
@@ -110,7 +109,7 @@ done
 echo "model_file: of 30 runs hit by a signal, $kept kept the old model, $replaced completed the new one"
 [ "$kept" -gt 0 ] || fail "$what: no signal reached a run before it ended"
 
-what="SIGKILL"
+start_case "SIGKILL"
 mkdir killed
 echo "$old_model" >killed/model.mps
 mkfifo killed/slow.txt
@@ -125,7 +124,7 @@ exec 3>&-
 leftover=$(cd killed && ls -A | grep -v '^model\.mps$\|^slow\.txt$')
 [[ "$leftover" =~ ^model\.mps\.[A-Za-z0-9]{6}$ ]] || fail "$what: left '$leftover', expected model.mps.XXXXXX"
 
-what="two runs into one model file"
+start_case "two runs into one model file"
 for round in 1 2 3 4 5; do
   "$rxnform" "${big[@]}" twice.mps >big.out &
   pid=$!
@@ -139,7 +138,7 @@ for round in 1 2 3 4 5; do
 done
 ls | grep -q '^twice\.mps\.' && fail "$what: a temporary file was left"
 
-what="a symbolic link as the model file"
+start_case "a symbolic link as the model file"
 mkdir real
 echo "$old_model" >real/model.mps
 ln -s real/model.mps link.mps
@@ -148,7 +147,7 @@ ln -s real/model.mps link.mps
 cmp -s real/model.mps example.mps || fail "$what: the file it leads to holds no new model"
 expect_only real model.mps
 
-what="a model file with a second hard link"
+start_case "a model file with a second hard link"
 echo "$old_model" >hard.mps
 ln hard.mps hard_too.mps
 "$rxnform" "${tables[@]}" hard.mps >/dev/null || fail "$what: the run failed"
@@ -156,7 +155,7 @@ cmp -s hard_too.mps example.mps || fail "$what: the other link does not see the 
 [ "$(stat -c %h hard.mps)" = 2 ] || fail "$what: the links were parted"
 rm -f hard.mps hard_too.mps
 
-what="a FIFO as the model file"
+start_case "a FIFO as the model file"
 mkfifo model.fifo
 cat model.fifo >from_fifo.mps &
 "$rxnform" "${tables[@]}" model.fifo >/dev/null || fail "$what: the run failed"
@@ -164,7 +163,7 @@ wait
 cmp -s from_fifo.mps example.mps || fail "$what: the reader got another model"
 [ -p model.fifo ] || fail "$what: the FIFO was replaced"
 
-what="permission bits"
+start_case "permission bits"
 echo "$old_model" >mode.mps
 chmod 0640 mode.mps
 "$rxnform" "${tables[@]}" mode.mps >/dev/null || fail "$what: the run failed"
@@ -184,11 +183,11 @@ chmod 0666 readonly_dir/model.mps
 chmod 0444 readonly_dir/locked.mps
 chmod 0555 readonly_dir
 chmod 0644 "${tables[@]}"
-what="a read-only folder with a writable model file (as $("${as_user[@]}" id -un))"
+start_case "a read-only folder with a writable model file (as $("${as_user[@]}" id -un))"
 "${as_user[@]}" "$rxnform" "${tables[@]}" readonly_dir/model.mps >user.out 2>&1 \
   || fail "$what: the run failed: $(cat user.out)"
 cmp -s readonly_dir/model.mps example.mps || fail "$what: the model was not written in place"
-what="a model file the user may not write (as $("${as_user[@]}" id -un))"
+start_case "a model file the user may not write (as $("${as_user[@]}" id -un))"
 "${as_user[@]}" "$rxnform" "${tables[@]}" readonly_dir/locked.mps >user.out 2>&1
 status=$?
 [ "$status" -eq 255 ] || fail "$what: status $status"
@@ -196,7 +195,7 @@ grep -qxF "Can't create model file 'readonly_dir/locked.mps'" user.out || fail "
 [ "$(cat readonly_dir/locked.mps)" = "$old_model" ] || fail "$what: the file was replaced"
 chmod 0755 readonly_dir
 
-what="a full disk"
+start_case "a full disk"
 mkdir small
 if mount -t tmpfs -o size=200k tmpfs small 2>/dev/null; then
   echo "$old_model" >small/model.mps
@@ -209,7 +208,7 @@ if mount -t tmpfs -o size=200k tmpfs small 2>/dev/null; then
 else
   # No mount here (not root, or no right to mount): a file-size limit fails
   # the writes the same way.
-  echo "SKIP: a full disk on a small tmpfs: mount refused here; a file-size limit stands in"
+  skip "a full disk on a small tmpfs: mount refused here; a file-size limit stands in"
   echo "$old_model" >limited.mps
   (ulimit -f 100; exec "$rxnform" "${big[@]}" limited.mps) >full.out 2>&1
   status=$?
@@ -227,20 +226,20 @@ as_root=$([ "$(id -u)" -eq 0 ] && echo yes)
 if cc -shared -fPIC -o "$hook" "$(dirname "$0")/stop_hook.c" -ldl 2>hook.err; then
   # A sanitizer build loads its runtime first; the hook may come before it.
   hooked() { ASAN_OPTIONS=${ASAN_OPTIONS:-}:verify_asan_link_order=0 LD_PRELOAD=$hook "$@"; }
-  what="a signal right after the temporary file is made"
+  start_case "a signal right after the temporary file is made"
   echo "$old_model" >edge.mps
   RXNFORM_STOP_AT=create:TERM hooked "$rxnform" "${tables[@]}" edge.mps >/dev/null
   status=$?
   [ "$status" -eq 143 ] || fail "$what: status $status"
   [ "$(cat edge.mps)" = "$old_model" ] || fail "$what: the old model changed"
   ls | grep -q '^edge\.mps\.' && fail "$what: a temporary file was left"
-  what="a signal right before the temporary file is removed"
+  start_case "a signal right before the temporary file is removed"
   (ulimit -f 1; RXNFORM_STOP_AT=unlink:HUP hooked "$rxnform" "${tables[@]}" edge.mps >/dev/null)
   status=$?
   [ "$status" -eq 129 ] || fail "$what: status $status"
   [ "$(cat edge.mps)" = "$old_model" ] || fail "$what: the old model changed"
   ls | grep -q '^edge\.mps\.' && fail "$what: a temporary file was left"
-  what="a signal right after the rename"
+  start_case "a signal right after the rename"
   RXNFORM_STOP_AT=rename:TERM hooked "$rxnform" "${tables[@]}" edge.mps >/dev/null
   status=$?
   [ "$status" -eq 143 ] || fail "$what: status $status"
@@ -250,7 +249,7 @@ else
   fail "the stop hook does not build: $(cat hook.err)"
 fi
 
-what="a dangling symbolic link"
+start_case "a dangling symbolic link"
 mkdir dangling
 ln -s run42.mps dangling/latest.mps
 mkfifo dangling/slow.txt
@@ -268,7 +267,7 @@ expect_only dangling latest.mps slow.txt
 cmp -s dangling/run42.mps example.mps || fail "$what: the file it names holds no new model"
 expect_only dangling latest.mps run42.mps slow.txt
 
-what="long names"
+start_case "long names"
 long=$(printf 'n%.0s' $(seq 1 250)).mps  # 254 bytes: name.XXXXXX would not fit
 mkdir long
 mkfifo long/slow.txt
@@ -298,14 +297,14 @@ status=$?
 [ "$status" -eq 255 ] && grep -qxF "Model file name '$too_deep' is too long" out.txt \
   || fail "$what: a path of ${#too_deep} bytes: status $status, $(tail -n 1 out.txt | cut -c1-60)"
 
-what="a loop of symbolic links"
+start_case "a loop of symbolic links"
 ln -s loop_a.mps loop_b.mps
 ln -s loop_b.mps loop_a.mps
 "$rxnform" "${tables[@]}" loop_a.mps >out.txt
 grep -qxF "Model file 'loop_a.mps' is a loop of symbolic links" out.txt || fail "$what: no reason given"
 rm -f loop_a.mps loop_b.mps
 
-what="no file descriptor left"
+start_case "no file descriptor left"
 echo "$old_model" >fds.mps
 (ulimit -n 6; exec "$rxnform" "${tables[@]}" fds.mps) >out.txt
 status=$?
@@ -314,7 +313,15 @@ grep -qxF "Too many open files to write model file 'fds.mps'" out.txt \
   || fail "$what: $(tail -n 1 out.txt)"
 [ "$(cat fds.mps)" = "$old_model" ] || fail "$what: the old model changed"
 
-what="access ACLs"
+start_case "the console sent into the model file"
+echo "$old_model" >console.mps
+"$rxnform" "${tables[@]}" console.mps >console.mps
+status=$?
+[ "$status" -eq 255 ] || fail "$what: status $status"
+[ "$(tail -n 2 console.mps)" = "Can't read or create file(s) - check arguments
+Model file 'console.mps' is where the console goes" ] || fail "$what: $(tail -n 1 console.mps)"
+
+start_case "access ACLs"
 if command -v setfacl >/dev/null && echo "$old_model" >acl.mps && chmod 0640 acl.mps \
   && setfacl -m u:nobody:rw,g:daemon:r acl.mps 2>/dev/null; then
   getfacl -cp acl.mps >acl.before 2>/dev/null
@@ -322,7 +329,7 @@ if command -v setfacl >/dev/null && echo "$old_model" >acl.mps && chmod 0640 acl
   cmp -s acl.mps example.mps || fail "$what: the model was not replaced"
   getfacl -cp acl.mps >acl.after 2>/dev/null
   cmp -s acl.before acl.after || fail "$what: the ACL changed: $(diff acl.before acl.after | tr '\n' ' ')"
-  what="a folder with a default ACL"
+  start_case "a folder with a default ACL"
   mkdir default_acl
   setfacl -d -m u::rw,g::rw,o::r,u:nobody:rw default_acl
   : >default_acl/plain.mps  # what a plain create gives
@@ -330,11 +337,11 @@ if command -v setfacl >/dev/null && echo "$old_model" >acl.mps && chmod 0640 acl
   [ "$(cd default_acl && getfacl -cp plain.mps)" = "$(cd default_acl && getfacl -cp new.mps)" ] \
     || fail "$what: the new model's ACL differs from a plain create's"
 else
-  echo "SKIP: ACLs: setfacl is missing or this file system takes no ACL"
+  skip "ACLs: setfacl is missing or this file system takes no ACL"
 fi
 
 if [ -n "$as_root" ]; then
-  what="another user's model in a sticky folder (as nobody)"
+  start_case "another user's model in a sticky folder (as nobody)"
   mkdir sticky
   chmod 1777 sticky
   echo "$old_model" >sticky/model.mps
@@ -345,7 +352,20 @@ if [ -n "$as_root" ]; then
   [ "$(stat -c %U sticky/model.mps)" = root ] || fail "$what: the file changed hands"
   expect_only sticky model.mps
 
-  what="a folder that may not be searched (as nobody)"
+  start_case "a table the user may not read (as nobody)"
+  cp exchanges.txt unreadable.txt
+  chmod 0600 unreadable.txt
+  echo "$old_model" >shared.mps
+  chmod 0666 shared.mps
+  setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$rxnform" "${tables[@]:0:2}" \
+    unreadable.txt shared.mps >out.txt 2>&1
+  status=$?
+  [ "$status" -eq 255 ] || fail "$what: status $status"
+  [ "$(tail -n 2 out.txt)" = "Can't read or create file(s) - check arguments
+File 'unreadable.txt' can't be opened for reading" ] || fail "$what: $(tail -n 1 out.txt)"
+  [ "$(cat shared.mps)" = "$old_model" ] || fail "$what: the model changed"
+
+  start_case "a folder that may not be searched (as nobody)"
   mkdir closed
   chmod 0700 closed
   setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$rxnform" "${tables[@]}" \
@@ -353,7 +373,7 @@ if [ -n "$as_root" ]; then
   grep -qxF "The folder of model file 'closed/model.mps' may not be searched" out.txt \
     || fail "$what: $(tail -n 1 out.txt)"
 
-  what="a bind-mounted model file"
+  start_case "a bind-mounted model file"
   echo "$old_model" >bound.mps
   echo "$old_model" >bound_source.mps
   if mount --bind bound_source.mps bound.mps 2>/dev/null; then
@@ -361,10 +381,10 @@ if [ -n "$as_root" ]; then
     cmp -s bound_source.mps example.mps || fail "$what: the mounted file holds no new model"
     umount bound.mps
   else
-    echo "SKIP: a bind-mounted model file: mount refused here"
+    skip "a bind-mounted model file: mount refused here"
   fi
 
-  what="a full disk with no inode left"
+  start_case "a full disk with no inode left"
   mkdir inodes
   if mount -t tmpfs -o size=4m,nr_inodes=4 tmpfs inodes 2>/dev/null; then
     echo "$old_model" >inodes/model.mps
@@ -380,11 +400,13 @@ if [ -n "$as_root" ]; then
     [ "$(ls inodes)" = "$before" ] || fail "$what: the folder changed"
     umount inodes
   else
-    echo "SKIP: a full disk with no inode left: mount refused here"
+    skip "a full disk with no inode left: mount refused here"
   fi
 else
-  echo "SKIP: a sticky folder, a closed folder, a bind mount, no inode left: they need root to set up"
+  start_case "the cases that need root"
+  skip "a sticky folder, a closed folder, a bind mount, no inode left: they need root to set up"
 fi
 
 [ "$failures" -eq 0 ] && echo "model_file: all cases passed"
+end_case
 [ "$failures" -eq 0 ] || exit 1

@@ -13,14 +13,14 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/cases.sh"
 
 # name, metabolites, reactions, exchanges, glpsol's reason,
 # clp (refuses | warns | reads), lp_solve's exit status, a text in its output,
 # rxnform's warning of it (none: no such warning)
 refusal() {
   local name=$1 reason=$5 clp_does=$6 lp_status=$7 lp_text=$8 says=$9 status
+  start_case "$name"
   printf '%b' "$2" >"$name.abbr"
   printf '%b' "$3" >"$name.react"
   printf '%b' "$4" >"$name.exch"
@@ -50,7 +50,6 @@ refusal() {
   status=$?
   [ "$status" -eq "$lp_status" ] || fail "$name: lp_solve exited $status, expected $lp_status"
   grep -qF -- "$lp_text" "$name.lps" || { fail "$name: lp_solve did not print '$lp_text':"; head -n 5 "$name.lps"; }
-  [ "$failures" -eq 0 ] && echo "ok: $name"
 }
 
 refusal metabolite_twice_in_an_equation 'obj\na\nb\n' 'R1 a + a --> b + obj\n' '' \
@@ -89,4 +88,5 @@ refusal exchange_named_like_a_reaction 'obj\nglc\nglce\n' 'Xglc glc --> obj\nR2 
   'EX_glc(e) [e] glc <==> -10 10\n' "column 'Xglc' multiply specified" warns 255 \
   "Unable to read model" "Repeated exchange name 'Xglc' in line 1"
 
+end_case
 [ "$failures" -eq 0 ] || exit 1

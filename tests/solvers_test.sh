@@ -12,13 +12,12 @@ for tool in lp_solve clp glpsol; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/cases.sh"
 
 # network, expected maximum of the objective row
 check() {
   local network=$1 expected=$2 model="$work/$1.mps"
+  start_case "$network: optimum $expected (lp_solve, clp, glpsol)"
   if ! "$rxnform" "$examples/$network/metabolites.txt" "$examples/$network/reactions.txt" \
        "$examples/$network/exchanges.txt" "$model" >"$work/$network.out"; then
     fail "$network: rxnform failed"; cat "$work/$network.out"; return
@@ -42,7 +41,6 @@ check() {
   local glpk
   glpk=$(awk '/^Status:/ {status=$2} /^Objective:/ {value=$4} END {print status, value}' "$work/$network.glpk")
   [ "$glpk" = "OPTIMAL $expected" ] || fail "$network: glpsol gives '$glpk', expected 'OPTIMAL $expected'"
-  echo "ok: $network optimum $expected (lp_solve, clp, glpsol)"
 }
 
 # Glucose uptake of at most 10 yields 2 ATP per glucose through glycolysis to lactate.
@@ -54,12 +52,14 @@ check worked_example 0
 # plain glpsol: on its output glpsol must give what lp_solve and clp give on
 # the model itself, also where an exchange bound is left free and where the
 # network is unbounded.
+start_case "the README's awk line for glpsol"
 readme=$(dirname "$(realpath "$examples")")/README.md
 filter=$(grep "^awk '" "$readme")
 [ -n "$filter" ] || fail "the README has no awk line for glpsol"
 # tables folder, name, lp_solve's and clp's answer: a number or "unbounded"
 check_filtered() {
   local tables=$1 name=$2 expected=$3 dir="$work/filtered_$2"
+  start_case "$name: $expected (lp_solve, clp, plain glpsol after the README's awk)"
   mkdir -p "$dir"
   "$rxnform" "$tables/metabolites.txt" "$tables/reactions.txt" "$tables/exchanges.txt" \
     "$dir/central_carbon.mps" >"$dir/rxnform.out" || { fail "$name: rxnform failed"; return; }
@@ -75,7 +75,6 @@ check_filtered() {
   grep -q "LP HAS UNBOUNDED PRIMAL SOLUTION" "$dir/glpk.log" && glpk=unbounded
   [ "$lps" = "$expected" ] && [ "$clp_value" = "$expected" ] && [ "$glpk" = "$expected" ] \
     || fail "$name: lp_solve '$lps', clp '$clp_value', glpsol on the filtered model '$glpk'; expected '$expected'"
-  [ "$failures" -eq 0 ] && echo "ok: $name: $expected (lp_solve, clp, plain glpsol after the README's awk)"
 }
 check_filtered "$examples/central_carbon" central_carbon 20
 check_filtered "$examples/worked_example" worked_example 0
@@ -100,13 +99,16 @@ check_filtered "$work/tables_unbounded" unbounded unbounded
 
 # lp_solve's reports on the bundled example: report level, a line it prints.
 model="$work/central_carbon.mps"
-report() {  # through a pipe, so that -wlp /dev/stdout appends to the rest
-  lp_solve -fmps "$model" -max "$@" 2>&1 | cat >"$work/report.txt"
+report() {  # the report, then the LP that -wlp wrote into a file of the test folder
+  rm -f "$work/written.lp"
+  lp_solve -fmps "$model" -max "$@" >"$work/report.txt" 2>&1
+  [ -f "$work/written.lp" ] && cat "$work/written.lp" >>"$work/report.txt"
 }
 while IFS='|' read -r level text; do
+  start_case "lp_solve $level prints '$text'"
   report $level
   grep -qF -- "$text" "$work/report.txt" || fail "lp_solve $level prints no '$text'"
-done <<'REPORTS'
+done <<REPORTS
 -S1|Value of objective function: 20
 -S3|Actual values of the variables:
 -S3|Actual values of the constraints:
@@ -114,13 +116,15 @@ done <<'REPORTS'
 -S4|Dual values with from - till limits:
 -S4|Objective function limits:
 -S5|Model name: from_xls
--S1 -wlp /dev/stdout|max: +ATPM;
+-S1 -wlp $work/written.lp|max: +ATPM;
 -S6|Scale factors:
 REPORTS
+start_case "glpsol without --exact"
 # Without --exact glpsol calls a wrong optimum OPTIMAL (the free bounds as
 # finite numbers): the README warns of it with this figure.
 glpsol --mps "$model" --max -o "$work/inexact.glpk" >/dev/null 2>&1
 grep -q "^Objective:  obj = 10 (MAXimum)" "$work/inexact.glpk" \
   || fail "glpsol without --exact no longer gives the 10 the README quotes"
 
+end_case
 [ "$failures" -eq 0 ] || exit 1

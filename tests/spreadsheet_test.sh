@@ -15,8 +15,7 @@ mkdir -p "$work"
 work=$(realpath "$work")
 # LibreOffice keeps its profile under HOME: one inside the build folder.
 export HOME=$work/home
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/cases.sh"
 
 # Exports every sheet of a workbook: book, charset (76 UTF-8, 65535 UTF-16),
 # separator and text delimiter (character codes), cells as shown, out dir.
@@ -29,11 +28,13 @@ export_sheets() {
 }
 
 examples=$source/examples/central_carbon
+start_case "the text tables convert"
 "$rxnform" "$examples/metabolites.txt" "$examples/reactions.txt" "$examples/exchanges.txt" \
   "$work/tables.mps" >/dev/null || fail "rxnform failed on the text tables"
 for book in central_carbon.ods central_carbon.xlsx; do
   for charset in 76 65535; do
     out=$work/${book/./_}_$charset
+    start_case "$book exported in charset $charset gives the text tables' model"
     export_sheets "$examples/$book" "$charset" 9 '' false "$out"
     sheets=("$out/central_carbon-metabolites.csv" "$out/central_carbon-reactions.csv"
             "$out/central_carbon-exchanges.csv")
@@ -48,6 +49,7 @@ for book in central_carbon.ods central_carbon.xlsx; do
 done
 
 # The pitfalls, each with what rxnform then says.
+start_case "the pitfalls exported as tab-separated text"
 expect() { grep -qxF -- "$2" "$1" || fail "$(basename "$1"): no line '$2'"; }
 out=$work/pitfalls_tab
 export_sheets "$source/tests/spreadsheet/pitfalls.fods" 76 9 '' true "$out"
@@ -74,9 +76,11 @@ expect "$out/pitfalls-exchanges.csv" $'EX_h(e)\t[e] h <==>\t\t1000'
 expect "$out.txt" "Invalid exchange bound(s) in line 4"
 expect "$out.mps" $' LO BND       Xh                1000\r'
 expect "$out.mps" $' UP BND       Xh               1e+30\r'
-# A bound shown as 1,000.0 is read as 1, without a message.
+# A bound shown as 1,000.0 is read as 1, and told.
 expect "$out/pitfalls-exchanges.csv" $'EX_glc(e)\t[e] glc <==>\t-10\t1,000.0'
 expect "$out.mps" $' UP BND       Xglc                 1\r'
+expect "$out.txt" "Invalid exchange bound(s) in line 1"
+start_case "the pitfalls exported as blank-separated text"
 out=$work/pitfalls_blank
 export_sheets "$source/tests/spreadsheet/pitfalls.fods" 76 32 34 false "$out"
 "$rxnform" "$out/pitfalls-metabolites.csv" "$out/pitfalls-reactions.csv" \
@@ -85,5 +89,5 @@ export_sheets "$source/tests/spreadsheet/pitfalls.fods" 76 32 34 false "$out"
 expect "$out/pitfalls-reactions.csv" 'GLCt "glce --> glc" '
 expect "$out.txt" "Unknown name '\"glce' in line 1"
 
-[ "$failures" -eq 0 ] && echo "spreadsheet: exports from LibreOffice give the text tables' model"
+end_case
 [ "$failures" -eq 0 ] || exit 1

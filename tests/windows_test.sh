@@ -21,8 +21,7 @@ command -v iconv >/dev/null || { echo "FAIL: iconv is not installed"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/cases.sh"
 # wine hands the arguments over to the program in UTF-16, from UTF-8 here.
 win() { LC_ALL=C.UTF-8 "$wine" "$exe" "$@" 2>>wine-stderr.txt; }
 tables=(metabolites.txt reactions.txt exchanges.txt)
@@ -57,7 +56,7 @@ done
 
 cd central_carbon/windows || exit 1
 native_model=$(realpath ../native/model.mps)
-what="names outside ASCII"
+start_case "names outside ASCII"
 mkdir "Müller"
 cp "${tables[@]}" "Müller/"
 mv "Müller/metabolites.txt" "Müller/stoffwéchsel.txt"
@@ -69,7 +68,7 @@ cmp -s "$native_model" "Müller/modell_ä.mps" || fail "$what: the model differs
 grep -q "19 metabolites accepted from file 'Müller/stoffwéchsel.txt'" out.txt \
   || fail "$what: the console does not name the file as typed"
 
-what="the switch /c"
+start_case "the switch /c"
 win /c "${tables[@]}" switch.mps >out.txt
 status=$?
 [ "$status" -eq 0 ] || fail "$what: status $status"
@@ -80,7 +79,7 @@ grep -q "Warning: Chemical balance of reactions will not be checked!" out.txt \
 cp exchanges.txt exchanges.orig
 windows_path="Z:$(pwd | tr / '\\')\\exchanges.txt"
 for output in EXCHANGES.TXT '.\exchanges.txt' "$windows_path" "${windows_path^^}"; do
-  what="model file $output"
+  start_case "model file $output"
   win "${tables[@]}" "$output" >out.txt
   status=$?
   [ "$status" -eq 255 ] || fail "$what: status $status, expected 255"
@@ -88,13 +87,13 @@ for output in EXCHANGES.TXT '.\exchanges.txt' "$windows_path" "${windows_path^^}
   grep -q "Model file '.*' is one of the tables" out.txt || fail "$what: no reason given"
   cmp -s exchanges.txt exchanges.orig || fail "$what: the exchange table was changed"
 done
-what="model file that is the console's file"
+start_case "model file that is the console's file"
 win "${tables[@]}" console.mps >console.mps
 status=$?
 [ "$status" -eq 255 ] || fail "$what: status $status, expected 255"
 grep -q "ROWS" console.mps && fail "$what: model lines in the console's file"
 
-what="an old model replaced"
+start_case "an old model replaced"
 printf '* the model of an earlier run\r\n' >old.mps
 win "${tables[@]}" old.mps >out.txt
 status=$?
@@ -102,7 +101,7 @@ status=$?
 cmp -s old.mps "$native_model" || fail "$what: the model was not replaced"
 ls | grep -q '^old\.mps\.' && fail "$what: a temporary file was left"
 
-what="the model named first"
+start_case "the model named first"
 win old.mps "${tables[@]}" >out.txt
 status=$?
 [ "$status" -eq 255 ] || fail "$what: status $status, expected 255"
@@ -110,7 +109,7 @@ status=$?
 'old.mps' is a model file, not a table" ] || fail "$what: no refusal with its reason"
 cmp -s exchanges.txt exchanges.orig || fail "$what: the exchange table was changed"
 
-what="four runs at once into one model"
+start_case "four runs at once into one model"
 for round in 1 2 3; do
   pids=()
   for run in 1 2 3 4; do
@@ -124,7 +123,7 @@ for round in 1 2 3; do
 done
 ls | grep -q '^together\.mps\.' && fail "$what: a temporary file was left"
 
-what="a model another program holds open"
+start_case "a model another program holds open"
 printf '* the model of an earlier run\r\n' >held.mps
 rm -f held.flag
 "$wine" "$hold_open" held.mps held.flag 2>>wine-stderr.txt &
@@ -143,7 +142,7 @@ fi
 rm -f held.flag
 wait "$holder"
 
-what="Ctrl-C"
+start_case "Ctrl-C"
 printf '* the model of an earlier run\r\n' >stopped.mps
 mkfifo slow.txt
 set -m  # so the background run keeps SIGINT, which wine turns into Ctrl-C
@@ -163,7 +162,7 @@ exec 3>&-
 ls | grep -q '^stopped\.mps\.' && fail "$what: a temporary file was left"
 rm -f slow.txt
 
-what="device names"
+start_case "device names"
 win "${tables[@]}" NUL >out.txt || fail "$what: NUL: status $?"
 win "${tables[@]}" 'nul.mps' >out.txt || fail "$what: nul.mps: status $?"
 win "${tables[@]}" CON >out.txt
@@ -173,19 +172,28 @@ last=$(tr -d '\r' <out.txt | tail -n 1)
 [ "$status" -eq 0 ] || [ "$last" = "Model file 'CON' is a device that can't be written" ] \
   || fail "$what: CON: status $status, $last"
 
-what="a name of 250 characters"
+start_case "a name of 250 characters"
 long=$(printf 'n%.0s' $(seq 1 246)).mps
 win "${tables[@]}" "$long" >out.txt || fail "$what: new: status $?"
 win "${tables[@]}" "$long" >out.txt || fail "$what: replaced: status $?"
 cmp -s "$long" "$native_model" || fail "$what: the model differs"
 ls | grep -q "^$long\." && fail "$what: a temporary file was left"
 
-what="a missing table"
+start_case "a table through a pipe, whose file Windows can't name"
+printf '* the model of an earlier run\r\n' >piped.mps
+cat exchanges.txt | win metabolites.txt reactions.txt /dev/stdin piped.mps >out.txt
+status=$?
+[ "$status" -eq 255 ] || fail "$what: status $status"
+[ "$(tr -d '\r' <out.txt | tail -n 2)" = "Can't read or create file(s) - check arguments
+Can't tell model file 'piped.mps' apart from the tables" ] || fail "$what: $(tr -d '\r' <out.txt | tail -n 1)"
+[ "$(tr -d '\r' <piped.mps)" = "* the model of an earlier run" ] || fail "$what: the model changed"
+
+start_case "a missing table"
 win metabolites.txt missing.txt exchanges.txt old.mps >out.txt
 [ "$(tr -d '\r' <out.txt | tail -n 1)" = "File 'missing.txt' not found" ] \
   || fail "$what: no reason given: $(tr -d '\r' <out.txt | tail -n 1)"
 
-what="the ZIP"
+start_case "the ZIP"
 (cd "$build" && cpack -G ZIP -B "$work/zip" >"$work/cpack.log" 2>&1) \
   || { fail "$what: cpack failed"; cat "$work/cpack.log"; }
 zip=$(ls "$work"/zip/rxnform-*-win64.zip 2>/dev/null | head -n 1)
@@ -209,4 +217,5 @@ else
 fi
 
 [ "$failures" -eq 0 ] && echo "windows: rxnform.exe under wine writes the native build's models"
+end_case
 [ "$failures" -eq 0 ] || exit 1

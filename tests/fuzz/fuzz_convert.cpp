@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../console_writes.hpp"
 #include "../in_memory.hpp"
 #include "../unicode_text.hpp"
 #include "io/messages.hpp"
@@ -42,26 +43,6 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
   return out;
 }
 
-// Whether a console line is an instance of a message of the catalogue: its
-// texts in order, the first at the start and the last at the end. A message
-// that other pieces finish (the balance report's opening) needs only its
-// texts in order.
-bool is_instance(std::string_view line, const rxnform::message_form& form) {
-  std::string_view last = form.texts[form.fields];
-  const bool whole = last.ends_with('\n');
-  while (last.ends_with('\n')) last.remove_suffix(1);
-  if (form.fields == 0) return whole ? line == last : line.starts_with(last);
-  if (!line.starts_with(form.texts[0])) return false;
-  std::size_t pos = form.texts[0].size();
-  for (std::size_t i = 1; i < form.fields; ++i) {
-    pos = line.find(form.texts[i], pos);
-    if (pos == std::string_view::npos) return false;
-    pos += form.texts[i].size();
-  }
-  if (!whole) return line.find(last, pos) != std::string_view::npos;
-  return line.size() >= pos + last.size() && line.ends_with(last);
-}
-
 // The console may hold only the converter's own messages.
 void check_console(std::string_view console) {
   std::size_t pos = 0;
@@ -71,11 +52,7 @@ void check_console(std::string_view console) {
     std::string_view line = console.substr(pos, end - pos);
     pos = end + 1;
     if (line.empty()) continue;
-    bool known = false;
-    for (const rxnform::message_form& form : rxnform::kMessageCatalogue) {
-      known = known || is_instance(line, form);
-    }
-    require(known, "console line that is not one of the converter's messages", line);
+    require(rxnform_test::is_catalogue_line(line), "console line that is not one of the converter's messages", line);
   }
 }
 
