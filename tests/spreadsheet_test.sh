@@ -89,5 +89,27 @@ export_sheets "$source/tests/spreadsheet/pitfalls.fods" 76 32 34 false "$out"
 expect "$out/pitfalls-reactions.csv" 'GLCt "glce --> glc" '
 expect "$out.txt" "Unknown name '\"glce' in line 1"
 
+# The README's export command under a German locale: the locale's decimal
+# comma would make -5.5 read as -5; the command's own locale gives a point.
+start_case "the README's export command under a German locale"
+if locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  command_line=$(grep -m 1 "^LC_ALL=C.UTF-8 soffice --headless" "$source/README.md")
+  [ -n "$command_line" ] || fail "the README has no export command"
+  german=$work/german
+  mkdir -p "$german"
+  cp "$source/tests/spreadsheet/decimals.fods" "$german/"
+  # A German user's own profile, made in the German locale.
+  (cd "$german" && HOME=$german/home LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 soffice --headless \
+     --convert-to 'csv:Text - txt - csv (StarCalc):9,,76,1,,0,false,false,false,false,false,-1' \
+     --outdir plain decimals.fods >plain.log 2>&1)
+  expect "$german/plain/decimals-exchanges.csv" $'EX_glc(e)\t[e] glc <==>\t-5,5\t1000'
+  (cd "$german" && HOME=$german/home LANG=de_DE.UTF-8 \
+     eval "${command_line/central_carbon.ods/decimals.fods}" >readme.log 2>&1) \
+    || fail "the README's command failed: $(cat "$german/readme.log")"
+  expect "$german/tables/decimals-exchanges.csv" $'EX_glc(e)\t[e] glc <==>\t-5.5\t1000'
+else
+  skip "the German locale: de_DE.UTF-8 is not generated here (locale-gen, as root)"
+fi
+
 end_case
 [ "$failures" -eq 0 ] || exit 1
