@@ -173,8 +173,8 @@ TEST(CommandLine, SwitchSpellingsAndExtraArguments) {
     SCOPED_TRACE(option);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.console.substr(0, kNoCheck.size()), kNoCheck);
-    EXPECT_EQ(result.console.substr(kNoCheck.size()).find(ignored("extra") + ignored("more") +
-                                                          "6 metabolites accepted"),
+    EXPECT_EQ(result.console.substr(kNoCheck.size())
+                  .find(ignored("extra") + ignored("more") + "6 metabolites accepted"),
               0U);
     EXPECT_NE(result.console.find("2 reactions accepted from file 'react.txt'\n"),
               std::string::npos);

@@ -6,8 +6,8 @@
 #include <random>
 #include <sstream>
 
-#include "driver/run.hpp"
 #include "console_writes.hpp"
+#include "driver/run.hpp"
 #include "io/byte_sink.hpp"
 #include "unicode_text.hpp"
 

@@ -52,7 +52,8 @@ void check_console(std::string_view console) {
     std::string_view line = console.substr(pos, end - pos);
     pos = end + 1;
     if (line.empty()) continue;
-    require(rxnform_test::is_catalogue_line(line), "console line that is not one of the converter's messages", line);
+    require(rxnform_test::is_catalogue_line(line),
+            "console line that is not one of the converter's messages", line);
   }
 }
 
