@@ -180,9 +180,10 @@ tidy() {
   local log
   log=$(mktemp)
   # shellcheck disable=SC2046
-  # The GCC build's compile commands hold options clang does not know.
+  # The GCC build's compile commands hold options clang does not know; the
+  # Windows sources are no part of this build and can't be parsed here.
   if ! clang-tidy -p build-tests --quiet --extra-arg=-Wno-unknown-warning-option \
-    $(git ls-files 'src/*.cpp') >"$log" 2>&1; then
+    $(git ls-files 'src/*.cpp' | grep -v '_windows\.cpp$') >"$log" 2>&1; then
     grep -E -A3 'warning:|error:' "$log"
     return 1
   fi

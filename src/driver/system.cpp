@@ -130,9 +130,7 @@ std::vector<std::string> utf8_arguments(int argc, wchar_t** argv) {
 
 #else
 
-namespace {
-
-file_identity identity_of_stat(const struct stat& info) {
+file_identity identity_of_stat(const struct ::stat& info) {
   file_identity identity;
   identity.known = true;
   identity.character_device = S_ISCHR(info.st_mode);
@@ -141,6 +139,8 @@ file_identity identity_of_stat(const struct stat& info) {
   identity.index[0] = static_cast<std::uint64_t>(info.st_ino);
   return identity;
 }
+
+namespace {
 
 file_identity identity_of_descriptor(int descriptor) {
   struct stat info {};

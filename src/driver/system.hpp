@@ -46,6 +46,14 @@ int process_id();
 // instead of ending the process; a Windows console shows UTF-8.
 void prepare_process();
 
+#ifndef _WIN32
+}  // namespace rxnform
+struct stat;
+namespace rxnform {
+// The identity of a file that was stat'ed.
+file_identity identity_of_stat(const struct ::stat& info);
+#endif
+
 #ifdef _WIN32
 // A UTF-8 name as the wide calls take it.
 std::wstring wide_name(const char* utf8);
