@@ -175,6 +175,24 @@ bool sticky_forbids(const struct stat& folder, uid_t file_owner, uid_t user) {
          user != file_owner;
 }
 
+// Whether the file is mounted over its folder's file system (a bind-mounted
+// file, a container volume): a rename onto it fails with EBUSY. The mount
+// ids tell it where the kernel has them, else the devices.
+bool is_mount_point(int folder, const std::string& leaf, const struct stat& folder_info,
+                    const struct stat& info) {
+  if (info.st_dev != folder_info.st_dev) return true;
+#ifdef STATX_MNT_ID
+  struct statx folder_x {};
+  struct statx file_x {};
+  if (statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID, &folder_x) == 0 &&
+      statx(folder, leaf.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &file_x) == 0 &&
+      (folder_x.stx_mask & file_x.stx_mask & STATX_MNT_ID) != 0) {
+    return folder_x.stx_mnt_id != file_x.stx_mnt_id;
+  }
+#endif
+  return false;
+}
+
 }  // namespace
 
 model_target::~model_target() {
