@@ -1,5 +1,5 @@
 // The line rule shared by the three input tables.
-#include "driver/line_reader.hpp"
+#include "io/line_reader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <cstdio>
 
 #include "driver/run.hpp"
-#include "driver/system.hpp"
 #include "io/byte_sink.hpp"
+#include "system/system.hpp"
 
 #ifdef _WIN32
 #include <string>

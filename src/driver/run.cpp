@@ -6,12 +6,12 @@
 #include <memory>
 #include <new>
 
-#include "driver/line_reader.hpp"
-#include "driver/model_file.hpp"
-#include "driver/system.hpp"
 #include "io/console.hpp"
+#include "io/line_reader.hpp"
 #include "model_writer/model_writer.hpp"
 #include "network/network.hpp"
+#include "system/model_file.hpp"
+#include "system/system.hpp"
 
 namespace rxnform {
 
@@ -177,7 +177,10 @@ bool holds_a_model(std::FILE* table) {
   const std::size_t got = std::fread(head, 1, sizeof head, table);
   std::clearerr(table);
   if (std::fseek(table, start, SEEK_SET) != 0) return false;
-  return begins_with_model_header(head, got);
+  const std::string_view text(head, got);
+  if (!text.starts_with(kModelHeader)) return false;
+  return text.size() == kModelHeader.size() || text[kModelHeader.size()] == '\r' ||
+         text[kModelHeader.size()] == '\n';
 }
 
 constexpr const char* kArgumentNames[4] = {"abbr_file", "react_file", "exch_file", "mps_file"};

@@ -1,26 +1,17 @@
 // The parts of the model file that are the same on every platform: what a
 // model looks like, the temporary file's name, and the order of opening,
 // finishing and abandoning. The platform's calls are in model_file_posix.cpp
-// and model_file_windows.cpp.
-#include "driver/model_file.hpp"
+// and model_file_windows.cpp, the one CMake picks.
+#include "system/model_file.hpp"
 
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 
-#include "model_writer/model_writer.hpp"
-
 namespace rxnform {
 
 bool begins_as_model(const char* head, std::size_t length) {
   return (length >= 1 && head[0] == '*') || (length >= 4 && std::memcmp(head, "NAME", 4) == 0);
-}
-
-bool begins_with_model_header(const char* head, std::size_t length) {
-  const std::string_view text(head, length);
-  if (!text.starts_with(kModelHeader)) return false;
-  return text.size() == kModelHeader.size() || text[kModelHeader.size()] == '\r' ||
-         text[kModelHeader.size()] == '\n';
 }
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <cwctype>
 
-#include "driver/model_file.hpp"
+#include "system/model_file.hpp"
 
 namespace rxnform {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "driver/system.hpp"
 #include "io/byte_sink.hpp"
 #include "io/messages.hpp"
+#include "system/system.hpp"
 
 namespace rxnform {
 
@@ -109,10 +109,6 @@ class model_file final : public byte_sink {
 // Whether the first bytes of a file are those of a model file, which may be
 // replaced: a comment line or a NAME record.
 bool begins_as_model(const char* head, std::size_t length);
-
-// Whether the first line of a file is the first line this program writes
-// into a model, which no table has.
-bool begins_with_model_header(const char* head, std::size_t length);
 
 // The temporary file's name beside `leaf`: as much of the leaf as fits, a
 // dot and six random characters, at most 255 bytes in all (the longest name

@@ -17,7 +17,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "driver/model_file.hpp"
+#include "system/model_file.hpp"
 
 // No fsync before the rename: the promise is against a run that fails or is
 // killed, which leaves the old model, not against a power loss, which the
