@@ -1,9 +1,12 @@
-// Times rxnform at the tables' capacity against a physical-limit proxy for
-// the same work: reading the three inputs and writing a file of the model's
-// size through the page cache (cat of the inputs to /dev/null, then cat of a
-// model of the same size into a new file, renamed onto the last one's copy). Runs alternate, so
-// both see the same machine noise; medians are printed with their ratio and rxnform's peak resident
-// memory.
+// Times rxnform at the tables' capacity against two physical-limit proxies
+// for the same work: reading the three inputs and writing a file of the
+// model's size through the page cache. The copy proxy cats the inputs to
+// /dev/null, then cats a model of the same size into a new file renamed onto
+// the last one's copy; the honest proxy (honest_proxy.c) reads the inputs and
+// writes the model's bytes made in memory into a new file beside the model,
+// renamed onto it, as rxnform does. Runs alternate, so all see the same
+// machine noise; medians are printed with their ratios and rxnform's peak
+// resident memory.
 //   usage: rxnform_bench RXNFORM [WORK_DIR] [RUNS]
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -81,12 +84,19 @@ void measure(const std::string& label, const rxnform_bench::network& net,
   run(convert, "/dev/null");  // the model the proxy copies, and a warm page cache
   fs::copy_file(model, reference, fs::copy_options::overwrite_existing);
 
-  std::vector<double> ours, proxy;
+  const fs::path honest_model = dir / (label + "_honest.mps");
+  fs::copy_file(model, honest_model, fs::copy_options::overwrite_existing);
+  const std::vector<std::string> honest_run = {RXNFORM_HONEST_PROXY, abbr, react, exch,
+                                               honest_model,
+                                               std::to_string(fs::file_size(reference))};
+
+  std::vector<double> ours, proxy, honest;
   long peak = 0;
   for (int i = 0; i < runs; ++i) {
     process_cost cost = run(convert, "/dev/null");
     ours.push_back(cost.seconds);
     peak = std::max(peak, cost.peak_kib);
+    honest.push_back(run(honest_run, "/dev/null").seconds);
     double read = run({"cat", abbr, react, exch}, "/dev/null").seconds;
     // Written as rxnform writes its model: into a new file, renamed onto the
     // old one, whose pages are then dropped rather than written back.
@@ -98,9 +108,11 @@ void measure(const std::string& label, const rxnform_bench::network& net,
   }
   double ours_median = median(ours);
   double proxy_median = median(proxy);
-  std::printf("| %-10s | %8.1f MB | %9.1f ms | %9.1f ms | %5.2f | %6.1f MB |\n", label.c_str(),
-              static_cast<double>(fs::file_size(model)) / 1e6, ours_median * 1e3,
-              proxy_median * 1e3, ours_median / proxy_median, static_cast<double>(peak) / 1024);
+  double honest_median = median(honest);
+  std::printf("| %-10s | %8.1f MB | %9.1f ms | %9.1f ms | %5.2f | %9.1f ms | %5.2f | %6.1f MB |\n",
+              label.c_str(), static_cast<double>(fs::file_size(model)) / 1e6, ours_median * 1e3,
+              proxy_median * 1e3, ours_median / proxy_median, honest_median * 1e3,
+              ours_median / honest_median, static_cast<double>(peak) / 1024);
   std::fflush(stdout);
 }
 
@@ -116,8 +128,14 @@ int main(int argc, char** argv) {
   const int runs = argc > 3 ? std::stoi(argv[3]) : 15;
   fs::create_directories(dir);
   std::printf("medians of %d alternating runs\n", runs);
-  std::printf("| input      | model file  | rxnform      | proxy        | ratio | peak RSS  |\n");
-  std::printf("|------------|-------------|--------------|--------------|-------|-----------|\n");
+  // Two limits: a copy of a finished model (cat, reading it), and the honest
+  // one, which writes the model's bytes made in memory (honest_proxy.c).
+  std::printf(
+      "| input      | model file  | rxnform      | copy proxy   | ratio | honest proxy | ratio "
+      "| peak RSS  |\n");
+  std::printf(
+      "|------------|-------------|--------------|--------------|-------|--------------|-------"
+      "|-----------|\n");
   measure("worst-case", rxnform_bench::worst_case(), rxnform, dir, runs);
   measure("realistic", rxnform_bench::realistic(), rxnform, dir, runs);
   return 0;
