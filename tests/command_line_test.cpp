@@ -52,6 +52,22 @@ std::string ignored(const std::string& argument) {
   return "Argument '" + argument + "' after mps_file is ignored\n";
 }
 
+// The banner and the usage text come from the catalogue; their lines that
+// users and scripts know are pinned here.
+TEST(CommandLine, BannerAndUsageText) {
+  scratch_dir dir;
+  EXPECT_NE(kBanner.find("\nCreating MPS file from Excel spreadsheet (see doc) v.1.4, "),
+            std::string::npos);
+  EXPECT_EQ(run_rxnform({}).console,
+            "Usage: rxnform [-c] abbr_file react_file exch_file mps_file\n\n"
+            "-c:         do not check chemical balance of reactions (check by default)\n"
+            "abbr_file:  text file, each line shall be <abbr [chemical_formula]>\n"
+            "react_file: text file, each line shall be <name reaction>\n"
+            "exch_file:  text file, each line shall be <name reaction lower upper>\n"
+            "mps_file:   output text file in MPS format\n\n"
+            "Thank you for using the program.\n\n");
+}
+
 // A run that ends before the conversion creates nothing, empties nothing and
 // changes nothing: the tables, the model of an earlier run (old.mps) and
 // every other file stay as they were.

@@ -56,15 +56,14 @@ class recording_sink final : public rxnform::byte_sink {
   std::vector<std::string> writes_;
 };
 
-// What is wrong with the writes, or empty. `also` holds whole texts that are
-// written as they stand (the banner, the usage text).
-inline std::string fault_in_writes(const std::vector<std::string>& writes,
-                                   const std::vector<std::string>& also = {}) {
+// What is wrong with the writes, or empty. The banner and the usage text are
+// written whole, as they stand.
+inline std::string fault_in_writes(const std::vector<std::string>& writes) {
   const std::string_view refusal = rxnform::msg::kCantOpenFiles.texts[0];
+  const rxnform::message<rxnform::name_field>& banner = rxnform::msg::kBanner;
   for (const std::string& write : writes) {
-    bool fixed = false;
-    for (const std::string& text : also) fixed = fixed || write == text;
-    if (fixed) continue;
+    if (write == rxnform::msg::kUsage.texts[0]) continue;
+    if (write.starts_with(banner.texts[0]) && write.ends_with(banner.texts[1])) continue;
     if (write.empty() || !write.ends_with('\n')) return "a write that is no whole line: " + write;
     if (write == refusal) return "a refusal written apart from its reason";
     std::size_t pos = 0;

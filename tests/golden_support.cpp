@@ -64,24 +64,9 @@ const std::vector<golden_case>& golden_cases() {
   return cases;
 }
 
-const std::string kBanner =
-    "\n"
-    "rxnform - turns a metabolic network kept in three text tables into an LP model\n"
-    "Free software, provided as is, without any warranty.\n"
-    "Creating MPS file from Excel spreadsheet (see doc) v." RXNFORM_VERSION
-    ", by the rxnform developers\n"
-    "\n";
-const std::string kUsage =
-    "Usage: rxnform [-c] abbr_file react_file exch_file mps_file\n"
-    "\n"
-    "-c:         do not check chemical balance of reactions (check by default)\n"
-    "abbr_file:  text file, each line shall be <abbr [chemical_formula]>\n"
-    "react_file: text file, each line shall be <name reaction>\n"
-    "exch_file:  text file, each line shall be <name reaction lower upper>\n"
-    "mps_file:   output text file in MPS format\n"
-    "\n"
-    "Thank you for using the program.\n"
-    "\n";
+const std::string kBanner = std::string(rxnform::msg::kBanner.texts[0]) + RXNFORM_VERSION +
+                            std::string(rxnform::msg::kBanner.texts[1]);
+const std::string kUsage(rxnform::msg::kUsage.texts[0]);
 const std::string kNoCheck = "Warning: Chemical balance of reactions will not be checked!\n\n";
 
 std::string with_crlf(const std::string& text) {
@@ -126,7 +111,7 @@ command_result run_rxnform(const std::vector<std::string>& args) {
   const std::string text = console.text();
   EXPECT_EQ(text.substr(0, kBanner.size()), kBanner);
   // Each message in one write: a reader of a pipe never sees half of one.
-  EXPECT_EQ(fault_in_writes(console.writes(), {kBanner, kUsage}), "");
+  EXPECT_EQ(fault_in_writes(console.writes()), "");
   return {status, text.substr(std::min(kBanner.size(), text.size()))};
 }
 

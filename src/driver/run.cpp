@@ -17,24 +17,6 @@ namespace rxnform {
 
 namespace {
 
-void print_banner(console& messages) {
-  messages.say("\n",
-               "rxnform - turns a metabolic network kept in three text tables into an LP model\n",
-               "Free software, provided as is, without any warranty.\n",
-               "Creating MPS file from Excel spreadsheet (see doc) v.", RXNFORM_VERSION,
-               ", by the rxnform developers\n", "\n");
-}
-
-void print_usage(console& messages) {
-  messages.say("Usage: rxnform [-c] abbr_file react_file exch_file mps_file\n", "\n",
-               "-c:         do not check chemical balance of reactions (check by default)\n",
-               "abbr_file:  text file, each line shall be <abbr [chemical_formula]>\n",
-               "react_file: text file, each line shall be <name reaction>\n",
-               "exch_file:  text file, each line shall be <name reaction lower upper>\n",
-               "mps_file:   output text file in MPS format\n", "\n",
-               "Thank you for using the program.\n", "\n");
-}
-
 void say_cant_allocate(console& messages) { messages.say(msg::kCantAllocate); }
 
 // "-c" or "/c" (either case; only the first two characters count). An
@@ -270,7 +252,7 @@ bool may_write_model(const char* name, const file_identity (&table_identities)[3
 // moment the model file is opened, and not after.
 int run_files(int argc, const char* const* argv, console& messages, byte_sink& console_sink) {
   if (argc - 1 < 3) {
-    print_usage(messages);
+    messages.say(msg::kUsage);
     return kStatusOk;
   }
 
@@ -321,7 +303,7 @@ int run_files(int argc, const char* const* argv, console& messages, byte_sink& c
 
 int run_command(int argc, const char* const* argv, byte_sink& console_sink) {
   console messages(console_sink);
-  print_banner(messages);
+  messages.say(msg::kBanner, RXNFORM_VERSION);
   try {
     return run_files(argc, argv, messages, console_sink);
   } catch (const std::bad_alloc&) {

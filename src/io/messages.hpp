@@ -37,6 +37,29 @@ constexpr message_form form_of(const message<Fields...>& m) {
 
 namespace msg {
 
+// The banner every run of the program begins with; the field is the version.
+inline constexpr message<name_field> kBanner{
+    {"\n"
+     "rxnform - turns a metabolic network kept in three text tables into an LP model\n"
+     "Free software, provided as is, without any warranty.\n"
+     "Creating MPS file from Excel spreadsheet (see doc) v.",
+     ", by the rxnform developers\n"
+     "\n"},
+    {"V"}};
+// The usage text, for fewer than three arguments.
+inline constexpr message<> kUsage{
+    {"Usage: rxnform [-c] abbr_file react_file exch_file mps_file\n"
+     "\n"
+     "-c:         do not check chemical balance of reactions (check by default)\n"
+     "abbr_file:  text file, each line shall be <abbr [chemical_formula]>\n"
+     "react_file: text file, each line shall be <name reaction>\n"
+     "exch_file:  text file, each line shall be <name reaction lower upper>\n"
+     "mps_file:   output text file in MPS format\n"
+     "\n"
+     "Thank you for using the program.\n"
+     "\n"},
+    {}};
+
 // The switch and the files.
 inline constexpr message<> kNoBalanceCheck{
     {"Warning: Chemical balance of reactions will not be checked!\n\n"}, {}};
@@ -158,7 +181,8 @@ inline constexpr message<> kThankYou{{"Thank you for using the program.\n\n"}, {
 
 }  // namespace msg
 
-// Every message above, in the order a run can print them. The balance
+// Every message above but the banner and the usage text, in the order a run
+// can print them: the messages the README's table lists. The balance
 // report's three pieces stand as one line.
 inline constexpr std::array kMessageCatalogue = {
     form_of(msg::kNoBalanceCheck),
