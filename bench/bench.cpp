@@ -86,7 +86,10 @@ void measure(const std::string& label, const rxnform_bench::network& net,
 
   const fs::path honest_model = dir / (label + "_honest.mps");
   fs::copy_file(model, honest_model, fs::copy_options::overwrite_existing);
-  const std::vector<std::string> honest_run = {RXNFORM_HONEST_PROXY, abbr, react, exch,
+  const std::vector<std::string> honest_run = {RXNFORM_HONEST_PROXY,
+                                               abbr,
+                                               react,
+                                               exch,
                                                honest_model,
                                                std::to_string(fs::file_size(reference))};
 

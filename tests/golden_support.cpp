@@ -107,7 +107,7 @@ command_result run_rxnform(const std::vector<std::string>& args) {
   std::vector<const char*> argv = {"rxnform"};
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   recording_sink console;
-  int status = rxnform::run_command(static_cast<int>(argv.size()), argv.data(), console);
+  int status = rxnform::run_program(static_cast<int>(argv.size()), argv.data(), console);
   const std::string text = console.text();
   EXPECT_EQ(text.substr(0, kBanner.size()), kBanner);
   // Each message in one write: a reader of a pipe never sees half of one.

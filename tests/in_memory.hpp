@@ -33,7 +33,7 @@ inline conversion_result convert_in_memory(std::string_view abbr, std::string_vi
                                           .react_file = "react.txt",
                                           .exch_file = "exch.txt",
                                           .mps_file = "model.mps",
-                                          .check_balance = check_balance};
+                                          .settings = {.check_balance = check_balance}};
   const int status = rxnform::convert(inputs, model, console);
   return {status, console.text(), model.text(), console.writes()};
 }

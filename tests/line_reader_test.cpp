@@ -56,6 +56,7 @@ class FailingSource final : public rxnform::byte_source {
 
 lines read_all(rxnform::byte_source& source) {
   line_reader reader;
+  EXPECT_TRUE(reader.allocate(2047));
   reader.start(source);
   lines out;
   std::string_view line;
@@ -191,6 +192,7 @@ TEST(LineReader, EmptyViewWithoutStorageIsAnEmptyFile) {
 TEST(LineReader, ReadErrorIsNotTheEndOfTheFile) {
   FailingSource source;
   line_reader reader;
+  EXPECT_TRUE(reader.allocate(2047));
   reader.start(source);
   std::string_view line;
   int number = 0;

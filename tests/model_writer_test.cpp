@@ -62,24 +62,26 @@ TEST(NumberFormat, ZeroInfinityAndNotANumberAreSpelledForTheModel) {
 TEST(ModelWriter, RecordLayoutsAndLineCount) {
   rxnform::string_sink sink;
   rxnform::model_writer model;
+  ASSERT_TRUE(model.allocate());
   model.open(sink);
-  model.write_header();
-  model.write_row("g6p");
-  model.write_row("abcdefgh");
-  model.write_separator();
-  model.write_columns_header();
-  model.write_entry("PGI", "g6p", -1);
-  model.write_entry("PGI", "f6p", 0.5);
-  model.write_entry("PGI", "f6p", 0.5);  // the same value again, printed again
-  model.write_entry("PGI", "x", -0.0);
-  model.write_entry("ABCDEFGH", "abcdefgh", -1e30);
-  model.write_entry("ABCDEFGH", "abcdefgh", -1.234567e-100);  // the longest value
-  model.write_rhs_and_bounds_header();
-  model.write_bound(rxnform::bound_type::lower, "Xglc", -10);
-  model.write_bound(rxnform::bound_type::upper, "Xglc", std::numeric_limits<double>::infinity());
-  model.write_bound(rxnform::bound_type::upper, "Xabcdefg", rxnform::kFreeBound);
-  model.write_end();
-  EXPECT_EQ(model.lines_written(), 18);
+  model.start();
+  model.row("g6p");
+  model.row("abcdefgh");
+  model.rows_done();
+  model.entry("PGI", "g6p", -1);
+  model.entry("PGI", "f6p", 0.5);
+  model.entry("PGI", "f6p", 0.5);  // the same value again, printed again
+  model.entry("PGI", "x", -0.0);
+  model.entry("ABCDEFGH", "abcdefgh", -1e30);
+  model.entry("ABCDEFGH", "abcdefgh", -1.234567e-100);  // the longest value
+  model.reactions_done();
+  model.exchanges_done();
+  model.bound(rxnform::bound_type::lower, "Xglc", -10);
+  model.bound(rxnform::bound_type::upper, "Xglc", std::numeric_limits<double>::infinity());
+  model.bound(rxnform::bound_type::upper, "Xabcdefg", rxnform::kFreeBound);
+  model.exchange_bounds_done();
+  model.end();
+  EXPECT_EQ(model.lines_written(), 21);
   ASSERT_TRUE(model.finish());
   EXPECT_EQ(sink.text(),
             "NAME          from_xls\r\n"
@@ -94,11 +96,14 @@ TEST(ModelWriter, RecordLayoutsAndLineCount) {
             "    PGI       x                    0\r\n"
             "    ABCDEFGH  abcdefgh        -1e+30\r\n"
             "    ABCDEFGH  abcdefgh -1.23457e-100\r\n"
+            "********************************************************\r\n"
+            "********************************************************\r\n"
             "RHS\r\n"
             "BOUNDS\r\n"
             " LO BND       Xglc               -10\r\n"
             " UP BND       Xglc              +INF\r\n"
             " UP BND       Xabcdefg         1e+30\r\n"
+            "********************************************************\r\n"
             "ENDATA\r\n");
 }
 
@@ -107,9 +112,10 @@ TEST(ModelWriter, RecordLayoutsAndLineCount) {
 TEST(ModelWriter, LargeOutputArrivesWholeAndInOrder) {
   rxnform::string_sink sink;
   rxnform::model_writer model;
+  ASSERT_TRUE(model.allocate());
   model.open(sink);
   for (int i = 0; i < 20000; ++i) {
-    model.write_entry("R" + std::to_string(i % 97), "m", i % 3 == 0 ? -1 : i * 0.25);
+    model.entry("R" + std::to_string(i % 97), "m", i % 3 == 0 ? -1 : i * 0.25);
   }
   EXPECT_TRUE(model.finish());
   EXPECT_EQ(model.lines_written(), 20000);

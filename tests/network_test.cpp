@@ -10,6 +10,7 @@
 #include "io/console.hpp"
 #include "network/balance.hpp"
 #include "network/metabolites.hpp"
+#include "network/settings.hpp"
 
 namespace {
 
@@ -64,9 +65,9 @@ TEST(Formula, AtomCountsAndMessages) {
 
 TEST(MetaboliteTable, LookupFindsTheFirstEntryWithTheName) {
   rxnform::metabolite_table table;
-  ASSERT_TRUE(table.allocate());
+  ASSERT_TRUE(table.allocate(rxnform::kFixedLimits.metabolites));
   auto add = [&](const char* name) {
-    rxnform::store_field(table.add().abbreviation, name);
+    rxnform::store_field(table.add().abbreviation, name, rxnform::kFixedLimits.name);
     table.index(table.count() - 1);
   };
   for (int i = 0; i < 997; ++i) add(("m" + std::to_string(i)).c_str());

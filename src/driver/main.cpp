@@ -11,10 +11,10 @@
 
 namespace {
 
-int run_program(int argc, const char* const* argv) {
+int start(int argc, const char* const* argv) {
   rxnform::prepare_process();
   rxnform::file_sink standard_output(stdout, /*owned=*/false);
-  return rxnform::run_command(argc, argv, standard_output);
+  return rxnform::run_program(argc, argv, standard_output);
 }
 
 }  // namespace
@@ -26,8 +26,8 @@ int wmain(int argc, wchar_t** wide_argv) {
   std::vector<const char*> argv;
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
-  return run_program(argc, argv.data());
+  return start(argc, argv.data());
 }
 #else
-int main(int argc, char** argv) { return run_program(argc, argv); }
+int main(int argc, char** argv) { return start(argc, argv); }
 #endif

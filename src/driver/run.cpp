@@ -3,13 +3,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 
 #include "io/console.hpp"
 #include "io/line_reader.hpp"
 #include "model_writer/model_writer.hpp"
-#include "network/network.hpp"
+#include "network/exchanges.hpp"
+#include "network/metabolites.hpp"
+#include "network/reactions.hpp"
+#include "network/run_state.hpp"
 #include "system/model_file.hpp"
 #include "system/system.hpp"
 
@@ -28,18 +32,28 @@ bool is_check_switch(const char* argument) {
   return argument[0] == '-' || std::strchr(argument + 1, '/') == nullptr;
 }
 
-// Everything one run needs, allocated at once when it is made, so that no
-// allocation can fail once the model file has been created or emptied.
+// The memory of one run, had at once before the model file is touched: the
+// run state with its tables, the model's format and the line reader. The
+// format is a type: it is chosen once, when the run is made.
 class conversion {
  public:
-  // Throws std::bad_alloc when the memory can't be had.
-  conversion(const conversion_inputs& inputs, byte_sink& console_sink)
-      : inputs_(inputs), messages_(console_sink), net_(writer_, messages_) {
-    net_.check_balance = inputs.check_balance;
-    if (!net_.allocate()) throw std::bad_alloc();
+  virtual ~conversion() = default;
+  // The phases, in their order; returns the exit status.
+  virtual int run(const conversion_inputs& inputs, byte_sink& model_sink) = 0;
+};
+
+template <typename Model>
+class conversion_into final : public conversion {
+ public:
+  conversion_into(const run_settings& settings, byte_sink& console_sink)
+      : messages_(console_sink), state_(settings, model_, messages_) {}
+
+  // False when the memory could not be had.
+  bool allocate() {
+    return state_.allocate() && model_.allocate() && reader_.allocate(state_.settings.limits.line);
   }
 
-  int run(byte_sink& model_sink);
+  int run(const conversion_inputs& inputs, byte_sink& model_sink) override;
 
  private:
   // Reads one table to its end, or until it is full, one line at a time.
@@ -51,7 +65,7 @@ class conversion {
     while (!table.full()) {
       const read_status status = reader_.read_line(line, line_number);
       if (status != read_status::line) return status;
-      read_one_line(net_, line, line_number);
+      read_one_line(state_, line, line_number);
     }
     return read_status::end;
   }
@@ -66,57 +80,70 @@ class conversion {
   // A read error would otherwise pass for the end of the table and yield a
   // model cut short; the model file is left as it was before the run.
   int read_failed(std::string_view file_name) {
-    writer_.abandon();
+    model_.abandon();
     messages_.say(msg::kCantReadFile, file_name);
     return kStatusFailed;
   }
 
-  const conversion_inputs& inputs_;
   console messages_;
-  model_writer writer_;
+  Model model_;
   line_reader reader_;  // one for the three tables, in turn
-  network net_;
+  run_state<Model> state_;
 };
 
-int conversion::run(byte_sink& model_sink) {
-  writer_.open(model_sink);
-  writer_.write_header();
-  if (read_table(inputs_.metabolites, net_.metabolites, read_metabolite_line) ==
+template <typename Model>
+int conversion_into<Model>::run(const conversion_inputs& inputs, byte_sink& model_sink) {
+  model_.open(model_sink);
+  model_.start();
+  if (read_table(inputs.metabolites, state_.metabolites, read_metabolite_line<Model>) ==
       read_status::error) {
-    return read_failed(inputs_.abbr_file);
+    return read_failed(inputs.abbr_file);
   }
-  finish_metabolites(net_, inputs_.abbr_file);
+  finish_metabolites(state_, inputs.abbr_file);
+  model_.rows_done();
 
-  writer_.write_separator();
-  writer_.write_columns_header();
-  if (read_table(inputs_.reactions, net_.reactions, read_reaction_line) == read_status::error) {
-    return read_failed(inputs_.react_file);
+  if (read_table(inputs.reactions, state_.reactions, read_reaction_line<Model>) ==
+      read_status::error) {
+    return read_failed(inputs.react_file);
   }
-  finish_reactions(net_, inputs_.react_file);
+  finish_reactions(state_, inputs.react_file);
+  model_.reactions_done();
 
-  writer_.write_separator();
-  read_status exchanges = read_table(inputs_.exchanges, net_.exchanges, read_exchange_line);
-  if (exchanges == read_status::end && net_.exchanges.full()) {
+  read_status exchanges = read_table(inputs.exchanges, state_.exchanges, read_exchange_line<Model>);
+  if (exchanges == read_status::end && state_.exchanges.full()) {
     // A line past the last slot is read only to tell that it is left out.
     exchanges = next_line_exists();
     if (exchanges == read_status::line) messages_.say(msg::kTooManyExchanges);
   }
-  if (exchanges == read_status::error) return read_failed(inputs_.exch_file);
+  if (exchanges == read_status::error) return read_failed(inputs.exch_file);
+  model_.exchanges_done();
 
-  writer_.write_separator();
-  writer_.write_rhs_and_bounds_header();
-  write_exchange_bounds(net_, inputs_.exch_file);
-  writer_.write_separator();
-  write_reversible_bounds(net_);
-  writer_.write_end();
+  write_exchange_bounds(state_, inputs.exch_file);
+  model_.exchange_bounds_done();
+  write_reversible_bounds(state_);
+  model_.end();
 
-  if (!writer_.finish()) {
-    messages_.say(msg::kCantWriteFile, inputs_.mps_file);
+  if (!model_.finish()) {
+    messages_.say(msg::kCantWriteFile, inputs.mps_file);
     return kStatusFailed;
   }
-  messages_.say(msg::kTotalLines, writer_.lines_written(), inputs_.mps_file);
+  messages_.say(msg::kTotalLines, model_.lines_written(), inputs.mps_file);
   messages_.say(msg::kThankYou);
   return kStatusOk;
+}
+
+// The run in the format of the settings, with its memory; null when the
+// memory could not be had.
+std::unique_ptr<conversion> make_conversion(const run_settings& settings, byte_sink& console_sink) {
+  switch (settings.format) {
+    case model_format::fixed_mps: {
+      std::unique_ptr<conversion_into<model_writer>> run(
+          new (std::nothrow) conversion_into<model_writer>(settings, console_sink));
+      if (run == nullptr || !run->allocate()) return nullptr;
+      return run;
+    }
+  }
+  return nullptr;
 }
 
 // Closes a C stream that was opened but is not yet owned by a source or sink.
@@ -128,15 +155,13 @@ using open_file = std::unique_ptr<std::FILE, file_closer>;
 }  // namespace
 
 int convert(const conversion_inputs& inputs, byte_sink& model_sink, byte_sink& console_sink) {
-  std::unique_ptr<conversion> work;
-  try {
-    work = std::make_unique<conversion>(inputs, console_sink);
-  } catch (const std::bad_alloc&) {
+  const std::unique_ptr<conversion> run = make_conversion(inputs.settings, console_sink);
+  if (run == nullptr) {
     console messages(console_sink);
     say_cant_allocate(messages);
     return kStatusFailed;
   }
-  return work->run(model_sink);
+  return run->run(inputs, model_sink);
 }
 
 namespace {
@@ -210,56 +235,19 @@ bool open_tables(const char* const (&names)[4], open_file (&tables)[3],
   return true;
 }
 
-// The checks that keep a table, the console's file and any file that is no
-// model from being written over; on a refusal prints it and returns false.
-bool may_write_model(const char* name, const file_identity (&table_identities)[3],
-                     const model_target& target, console& messages) {
-  const std::string_view model = name;
-  if (target.name_refusal != nullptr) {
-    say_refused(messages, *target.name_refusal, model);
-    return false;
-  }
-  // Writing a table would empty it before it is read, and model lines
-  // written into the console's file would mix with its messages. A terminal
-  // or /dev/null as both stores nothing, and is let be. Where a file's
-  // identity can't be had, an existing model file is refused rather than
-  // risk writing over a table.
-  const file_identity& model_identity = target.identity;
-  for (const file_identity& table : table_identities) {
-    if (model_identity.same_as(table)) {
-      say_refused(messages, msg::kModelIsTable, model);
-      return false;
-    }
-    if (!model_identity.missing && !model_identity.character_device &&
-        (!model_identity.known || !table.known)) {
-      say_refused(messages, msg::kModelUnknown, model);
-      return false;
-    }
-  }
-  const file_identity console_identity = identity_of_standard_output();
-  if (model_identity.same_as(console_identity) && !console_identity.character_device) {
-    say_refused(messages, msg::kModelIsConsole, model);
-    return false;
-  }
-  if (target.file_refusal != nullptr) {
-    say_refused(messages, *target.file_refusal, model);
-    return false;
-  }
-  return true;
-}
-
-// The command line after the banner; may throw std::bad_alloc up to the
-// moment the model file is opened, and not after.
-int run_files(int argc, const char* const* argv, console& messages, byte_sink& console_sink) {
+// The command line after the banner: the switch, the files, the decision on
+// the model file, the run's memory, then the conversion.
+int open_files_and_convert(int argc, const char* const* argv, console& messages,
+                           byte_sink& console_sink) {
   if (argc - 1 < 3) {
     messages.say(msg::kUsage);
     return kStatusOk;
   }
 
-  bool check_balance = true;
+  run_settings settings;
   int first = 1;
   if (is_check_switch(argv[1])) {
-    check_balance = false;
+    settings.check_balance = false;
     first = 2;
     messages.say(msg::kNoBalanceCheck);
   }
@@ -275,8 +263,11 @@ int run_files(int argc, const char* const* argv, console& messages, byte_sink& c
   open_file tables[3];
   file_identity table_identities[3];
   if (!open_tables(names, tables, table_identities, messages)) return kStatusFailed;
-  model_target target = examine_model_target(names[3]);
-  if (!may_write_model(names[3], table_identities, target, messages)) return kStatusFailed;
+  model_decision decision = decide_model_file(names[3], table_identities);
+  if (decision.refusal != nullptr) {
+    say_refused(messages, *decision.refusal, names[3]);
+    return kStatusFailed;
+  }
 
   file_source metabolites(tables[0].release());
   file_source reactions(tables[1].release());
@@ -288,24 +279,30 @@ int run_files(int argc, const char* const* argv, console& messages, byte_sink& c
                                  .react_file = names[1],
                                  .exch_file = names[2],
                                  .mps_file = names[3],
-                                 .check_balance = check_balance};
-  const auto work = std::make_unique<conversion>(inputs, console_sink);
-
+                                 .settings = settings};
+  // All the run's memory before the model file is touched.
+  const std::unique_ptr<conversion> run = make_conversion(settings, console_sink);
+  if (run == nullptr) {
+    say_cant_allocate(messages);
+    return kStatusFailed;
+  }
   model_file model_sink;
-  if (const message<name_field>* refusal = model_sink.open(target)) {
+  if (const message<name_field>* refusal = model_sink.open(decision.target)) {
     say_refused(messages, *refusal, names[3]);
     return kStatusFailed;
   }
-  return work->run(model_sink);
+  return run->run(inputs, model_sink);
 }
 
 }  // namespace
 
-int run_command(int argc, const char* const* argv, byte_sink& console_sink) {
+int run_program(int argc, const char* const* argv, byte_sink& console_sink) {
   console messages(console_sink);
   messages.say(msg::kBanner, RXNFORM_VERSION);
+  // The run's memory is a typed result; only the few small strings of the
+  // file names can throw here, before any file is touched.
   try {
-    return run_files(argc, argv, messages, console_sink);
+    return open_files_and_convert(argc, argv, messages, console_sink);
   } catch (const std::bad_alloc&) {
     say_cant_allocate(messages);
     return kStatusFailed;

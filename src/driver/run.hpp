@@ -1,12 +1,14 @@
-// A whole conversion run. The command line form opens the files; the
-// in-process form takes its inputs and sinks ready-made, so tests and the
-// fuzzer drive the converter without touching the file system.
+// The program and a conversion. `run_program` is the whole program: banner,
+// command line, files, then the conversion. `convert` is the conversion
+// alone, on inputs and sinks made ready, so tests and the fuzzer drive it
+// without touching the file system.
 #pragma once
 
 #include <string_view>
 
 #include "io/byte_sink.hpp"
 #include "io/byte_source.hpp"
+#include "network/settings.hpp"
 
 namespace rxnform {
 
@@ -22,7 +24,7 @@ struct conversion_inputs {
   std::string_view react_file;
   std::string_view exch_file;
   std::string_view mps_file;
-  bool check_balance = true;
+  run_settings settings;
 };
 
 // Runs the conversion from the allocation of the tables to the closing
@@ -32,6 +34,6 @@ int convert(const conversion_inputs& inputs, byte_sink& model, byte_sink& consol
 
 // The program: banner, command line, files, then the conversion. Returns the
 // exit status.
-int run_command(int argc, const char* const* argv, byte_sink& console);
+int run_program(int argc, const char* const* argv, byte_sink& console);
 
 }  // namespace rxnform

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace rxnform {
 
-line_reader::line_reader() : block_(new char[kBlock]), raw_(new char[kRawBlock]) {}
+bool line_reader::allocate(std::size_t longest_line) {
+  longest_line_ = longest_line;
+  block_.reset(new (std::nothrow) char[kBlock]);
+  raw_.reset(new (std::nothrow) char[kRawBlock]);
+  piece_.reset(new (std::nothrow) char[longest_line + 1]);
+  return block_ != nullptr && raw_ != nullptr && piece_ != nullptr;
+}
 
 void line_reader::start(byte_source& source) {
   source_ = &source;
@@ -138,21 +145,21 @@ bool line_reader::fill() {
   return block_len_ > 0;
 }
 
-// Reads one piece of at most kMaxLine characters, up to and including its line
+// Reads one piece of at most longest_line_ characters, up to and including its line
 // feed, with carriage returns dropped. Returns its length; 0 when no further
 // character could be read.
 std::size_t line_reader::read_piece() {
   std::size_t length = 0;
-  while (length < kMaxLine) {
+  while (length < longest_line_) {
     if (block_pos_ == block_len_ && !fill()) break;
     const char* start = block_.get() + block_pos_;
-    const std::size_t room = std::min(block_len_ - block_pos_, kMaxLine - length);
+    const std::size_t room = std::min(block_len_ - block_pos_, longest_line_ - length);
     // Most lines hold neither a carriage return nor 0x1A: copy them whole.
     const void* feed = std::memchr(start, '\n', room);
     const std::size_t span =
         feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1 : room;
     if (!std::memchr(start, '\r', span) && !std::memchr(start, '\x1A', span)) {
-      std::memcpy(piece_ + length, start, span);
+      std::memcpy(piece_.get() + length, start, span);
       length += span;
       block_pos_ += span;
       if (feed) break;
@@ -180,10 +187,10 @@ read_status line_reader::read_line(std::string_view& line, int& line_number) {
     std::size_t length = read_piece();
     if (source_->failed()) return read_status::error;
     if (length == 0) return read_status::end;
-    if (const void* nul = std::memchr(piece_, '\0', length)) {
+    if (const void* nul = std::memchr(piece_.get(), '\0', length)) {
       // A NUL byte ends the line's content: nothing after it, the line feed
       // included, is looked at, and one character or none is then blank.
-      length = static_cast<std::size_t>(static_cast<const char*>(nul) - piece_);
+      length = static_cast<std::size_t>(static_cast<const char*>(nul) - piece_.get());
       if (length <= 1) continue;
     } else {
       // A last line without a line feed is read as if it had one, so only an
@@ -191,7 +198,7 @@ read_status line_reader::read_line(std::string_view& line, int& line_number) {
       if (piece_[length - 1] == '\n') --length;
       if (length == 0) continue;
     }
-    line = std::string_view(piece_, length);
+    line = std::string_view(piece_.get(), length);
     line_number = ++lines_delivered_;
     return read_status::line;
   }

@@ -1,5 +1,6 @@
 // The one rule by which the three input tables are read: text lines of at
-// most 2047 characters, carriage returns dropped, 0x1A ending the file,
+// most the run's longest line (2047 characters in the fixed format), carriage
+// returns dropped, 0x1A ending the file,
 // empty lines skipped. A table saved as "Unicode text" (UTF-16 with its
 // byte-order mark) is turned into UTF-8 as it is read, and the same rule
 // then applies to the converted bytes.
@@ -17,10 +18,10 @@ enum class read_status { line, end, error };
 
 class line_reader {
  public:
-  static constexpr std::size_t kMaxLine = 2047;  // characters one read delivers
-
-  // Allocates the buffers once; `start` then sets the reader on each file.
-  line_reader();
+  // Allocates the buffers once, for lines of at most `longest_line`
+  // characters; false if the memory could not be had. `start` then sets the
+  // reader on each file.
+  bool allocate(std::size_t longest_line);
 
   // Reads `source` from its first byte on, with line numbers from 1.
   void start(byte_source& source);
@@ -55,7 +56,8 @@ class line_reader {
   int odd_byte_ = -1;              // UTF-16: first byte of a code unit split between reads
   unsigned high_surrogate_ = 0;    // UTF-16: waiting for its low half
   int lines_delivered_ = 0;        // non-blank lines so far: the last line_number
-  char piece_[kMaxLine + 1] = {};  // one piece of a line as read, line feed included
+  std::size_t longest_line_ = 0;   // characters one read delivers
+  std::unique_ptr<char[]> piece_;  // one piece of a line as read, line feed included
 };
 
 }  // namespace rxnform

@@ -2,8 +2,6 @@
 
 namespace rxnform {
 
-model_writer::model_writer() : buffer_(new char[kBufferSize]) {}
-
 void model_writer::flush() {
   if (used_ == 0) return;
   assert(sink_ != nullptr);
@@ -24,7 +22,7 @@ void model_writer::write_lines(std::initializer_list<std::string_view> lines) {
   }
 }
 
-void model_writer::write_row(std::string_view name) {
+void model_writer::row(std::string_view name) {
   assert(name.size() <= kMaxName);
   char* out = line_start();
   out[0] = ' ';
@@ -36,7 +34,7 @@ void model_writer::write_row(std::string_view name) {
   end_line(4 + name.size());
 }
 
-void model_writer::write_bound(bound_type type, std::string_view column, double value) {
+void model_writer::bound(bound_type type, std::string_view column, double value) {
   char* out = line_start();
   std::memcpy(out, type == bound_type::lower ? " LO BND       " : " UP BND       ", kRowAt);
   put_name_and_value(out, column, value);

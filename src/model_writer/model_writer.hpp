@@ -24,6 +24,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "io/byte_sink.hpp"
@@ -44,28 +45,35 @@ inline constexpr std::string_view kModelHeader = "NAME          from_xls";
 
 class model_writer {
  public:
-  // Allocates the output buffer; writes wait for `open`.
-  model_writer();
+  model_writer() = default;
   model_writer(const model_writer&) = delete;
   model_writer& operator=(const model_writer&) = delete;
+
+  // The output buffer; false if the memory could not be had.
+  bool allocate() {
+    buffer_.reset(new (std::nothrow) char[kBufferSize]);
+    return buffer_ != nullptr;
+  }
 
   // The destination of every line from now on.
   void open(byte_sink& sink) { sink_ = &sink; }
 
-  // The fixed texts, in the order the model has them.
-  void write_header() { write_lines({kModelHeader, "ROWS"}); }
-  void write_separator() {
-    write_lines({"********************************************************"});
-  }
-  void write_columns_header() { write_lines({"COLUMNS"}); }
-  void write_rhs_and_bounds_header() { write_lines({"RHS", "BOUNDS"}); }
-  void write_end() { write_lines({"ENDATA"}); }
+  // What the model holds, in its order: the start, the rows, the entries of
+  // the reactions, those of the exchanges, the exchange bounds, the bounds of
+  // the reversible reactions, the end. Each section's end is told, and this
+  // format writes its fixed lines for it.
+  void start() { write_lines({kModelHeader, "ROWS"}); }
+  void rows_done() { write_lines({kSeparator, "COLUMNS"}); }
+  void reactions_done() { write_lines({kSeparator}); }
+  void exchanges_done() { write_lines({kSeparator, "RHS", "BOUNDS"}); }
+  void exchange_bounds_done() { write_lines({kSeparator}); }
+  void end() { write_lines({"ENDATA"}); }
 
   // The records; every name has at most kMaxName characters. The first row
   // is the objective row ('N'), every later one an equality row ('E').
-  void write_row(std::string_view name);
-  inline void write_entry(std::string_view column, std::string_view row, double value);
-  void write_bound(bound_type type, std::string_view column, double value);
+  void row(std::string_view name);
+  inline void entry(std::string_view column, std::string_view row, double value);
+  void bound(bound_type type, std::string_view column, double value);
 
   int lines_written() const { return lines_written_; }
 
@@ -79,6 +87,8 @@ class model_writer {
   }
 
  private:
+  static constexpr std::string_view kSeparator =
+      "********************************************************";
   static constexpr std::size_t kRowAt = 14;     // a record's second name starts in column 15
   static constexpr std::size_t kValueEnd = 36;  // a value ends in column 36
   static constexpr std::size_t kLineEnd = 2;    // CR LF
@@ -170,7 +180,7 @@ inline void model_writer::put_name_and_value(char* out, std::string_view name, d
 }
 
 // Entries are most of the model file, so this one is inline.
-inline void model_writer::write_entry(std::string_view column, std::string_view row, double value) {
+inline void model_writer::entry(std::string_view column, std::string_view row, double value) {
   assert(column.size() <= kMaxName);
   char* out = line_start();
   std::memset(out, ' ', kRowAt);

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "network/network.hpp"
+#include "model_writer/model_writer.hpp"
 #include "network/number_reader.hpp"
+#include "network/run_state.hpp"
 #include "network/text.hpp"
 
 namespace rxnform {
@@ -68,60 +69,67 @@ void read_bounds(exchange_entry& exchange, std::string_view bounds, int line_num
 
 }  // namespace
 
-void read_exchange_line(network& net, std::string_view line, int line_number) {
-  exchange_entry& exchange = net.exchanges.add();
+template <typename Model>
+void read_exchange_line(run_state<Model>& run, std::string_view line, int line_number) {
+  exchange_entry& exchange = run.exchanges.add();
   if (!line.starts_with("EX_")) {
-    net.messages.say(msg::kInvalidExchangeName, line_number);
+    run.messages.say(msg::kInvalidExchangeName, line_number);
     return;
   }
   std::size_t pos = 2;  // the field starts with the '_' of "EX_"
   const std::string_view field = next_field(line, pos);
   const std::size_t paren = field.find('(');
   if (paren == std::string_view::npos) {
-    net.messages.say(msg::kInvalidExchangeName, line_number);
+    run.messages.say(msg::kInvalidExchangeName, line_number);
     return;
   }
   const std::string_view name = field.substr(0, paren);  // '_' and the metabolite part
-  if (name.size() > kMaxName) net.messages.say(msg::kExchangeNameTooLong, line_number);
-  store_field(exchange.column_name, name);
+  const std::size_t longest = run.settings.limits.name;
+  if (name.size() > longest) run.messages.say(msg::kExchangeNameTooLong, line_number);
+  store_field(exchange.column_name, name, longest);
   exchange.column_name[0] = 'X';  // in place of the '_'
   exchange.lower_bound = -kFreeBound;
   exchange.upper_bound = kFreeBound;
   const std::string_view column = exchange.column_name;
   // A column of a name already used: LP readers refuse the model.
-  const int slot = net.exchanges.count() - 1;
-  if (net.exchange_columns.insert(column, slot) != slot || net.reaction_names.find(column) >= 0) {
-    net.messages.say(msg::kRepeatedExchangeName, column, line_number);
+  const int slot = run.exchanges.count() - 1;
+  if (run.exchange_columns.insert(column, slot) != slot || run.reaction_names.find(column) >= 0) {
+    run.messages.say(msg::kRepeatedExchangeName, column, line_number);
   }
 
   // The reaction text follows the three characters of the suffix, as in "(e)",
   // but never starts beyond the end of the line.
   const std::size_t text_start = std::min(2 + paren + 3, line.size());
   const std::optional<std::string_view> bounds =
-      check_reaction_text(exchange, line.substr(text_start), line_number, net.messages);
-  if (bounds) read_bounds(exchange, *bounds, line_number, net.messages);
+      check_reaction_text(exchange, line.substr(text_start), line_number, run.messages);
+  if (bounds) read_bounds(exchange, *bounds, line_number, run.messages);
 
   char row_text[sizeof exchange.column_name];  // the metabolite part and "e"
   std::copy(column.begin() + 1, column.end(), row_text);
   row_text[column.size() - 1] = 'e';
   const std::string_view row(row_text, column.size());
-  net.writer.write_entry(column, row, -1);
+  run.model.entry(column, row, -1);
   // An entry in a row that ROWS lacks: one LP reader drops it without a word.
-  if (net.metabolites.find(row) < 0) {
-    net.messages.say(msg::kUnknownExchangeMetabolite, row, line_number);
+  if (run.metabolites.find(row) < 0) {
+    run.messages.say(msg::kUnknownExchangeMetabolite, row, line_number);
   }
 }
 
-void write_exchange_bounds(network& net, std::string_view file_name) {
+template <typename Model>
+void write_exchange_bounds(run_state<Model>& run, std::string_view file_name) {
   int accepted = 0;
-  for (int slot = 0; slot < net.exchanges.count(); ++slot) {
-    const exchange_entry& exchange = net.exchanges[slot];
+  for (int slot = 0; slot < run.exchanges.count(); ++slot) {
+    const exchange_entry& exchange = run.exchanges[slot];
     if (exchange.column_name[0] == '\0') continue;  // rejected line: it has no column
-    net.writer.write_bound(bound_type::lower, exchange.column_name, exchange.lower_bound);
-    net.writer.write_bound(bound_type::upper, exchange.column_name, exchange.upper_bound);
+    run.model.bound(bound_type::lower, exchange.column_name, exchange.lower_bound);
+    run.model.bound(bound_type::upper, exchange.column_name, exchange.upper_bound);
     ++accepted;
   }
-  net.messages.say(msg::kExchangesAccepted, accepted, file_name);
+  run.messages.say(msg::kExchangesAccepted, accepted, file_name);
 }
+
+// The formats a model is written in.
+template void read_exchange_line(run_state<model_writer>&, std::string_view, int);
+template void write_exchange_bounds(run_state<model_writer>&, std::string_view);
 
 }  // namespace rxnform

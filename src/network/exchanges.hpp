@@ -10,7 +10,8 @@
 
 namespace rxnform {
 
-struct network;
+template <typename Model>
+struct run_state;
 
 struct exchange_entry {
   char column_name[kNameField];  // 'X' and the metabolite part; empty for a rejected line
@@ -18,14 +19,16 @@ struct exchange_entry {
   double upper_bound;            // 1e30 until read
 };
 
-using exchange_table = fixed_table<exchange_entry, 500>;
+using exchange_table = fixed_table<exchange_entry>;
 
 // One non-blank line of the exchange file.
 // An accepted line writes its column's entry at once; its bounds wait for the
 // BOUNDS section.
-void read_exchange_line(network& net, std::string_view line, int line_number);
+template <typename Model>
+void read_exchange_line(run_state<Model>& run, std::string_view line, int line_number);
 
 // The bounds of the accepted exchange columns, then the summary.
-void write_exchange_bounds(network& net, std::string_view file_name);
+template <typename Model>
+void write_exchange_bounds(run_state<Model>& run, std::string_view file_name);
 
 }  // namespace rxnform

@@ -1,7 +1,8 @@
-// A table of plain records with a fixed capacity, allocated once and
-// zero-filled, never grown; every input line takes the next slot.
+// A table of plain records with the capacity of the run's limits, allocated
+// once and zero-filled, never grown; every input line takes the next slot.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -11,22 +12,23 @@
 
 namespace rxnform {
 
-template <typename Entry, int Capacity>
+template <typename Entry>
 class fixed_table {
   static_assert(std::is_trivial_v<Entry>, "entries are plain records, valid when zero-filled");
 
  public:
-  static constexpr int kCapacity = Capacity;
-
-  // False if the memory could not be had. Zero-filled by calloc, so pages of
-  // slots never used are never touched.
-  bool allocate() {
-    entries_.reset(static_cast<Entry*>(std::calloc(Capacity, sizeof(Entry))));
+  // Allocates `capacity` slots; false if the memory could not be had.
+  // Zero-filled by calloc, so pages of slots never used are never touched.
+  bool allocate(int capacity) {
+    entries_.reset(
+        static_cast<Entry*>(std::calloc(static_cast<std::size_t>(capacity), sizeof(Entry))));
+    capacity_ = entries_ != nullptr ? capacity : 0;
     return entries_ != nullptr;
   }
 
+  int capacity() const { return capacity_; }
   int count() const { return count_; }
-  bool full() const { return count_ == Capacity; }
+  bool full() const { return count_ == capacity_; }
 
   // The next free slot; only called while the table is not full.
   Entry& add() { return entries_[count_++]; }
@@ -39,14 +41,15 @@ class fixed_table {
     void operator()(Entry* entries) const { std::free(entries); }
   };
   std::unique_ptr<Entry[], release> entries_;
-  int count_ = 0;  // slots used
+  int capacity_ = 0;  // slots allocated
+  int count_ = 0;     // slots used
 };
 
-// Copies at most N-1 characters of `text` into a terminated field of N bytes;
-// returns the text as stored.
+// Copies at most `longest` characters of `text`, and no more than the field
+// holds, into a terminated field of N bytes; returns the text as stored.
 template <std::size_t N>
-std::string_view store_field(char (&field)[N], std::string_view text) {
-  std::size_t length = text.size() < N - 1 ? text.size() : N - 1;
+std::string_view store_field(char (&field)[N], std::string_view text, std::size_t longest) {
+  std::size_t length = std::min({text.size(), N - 1, longest});
   std::memcpy(field, text.data(), length);
   field[length] = '\0';
   return std::string_view(field, length);

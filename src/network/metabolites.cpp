@@ -3,7 +3,8 @@
 #include <array>
 #include <limits>
 
-#include "network/network.hpp"
+#include "model_writer/model_writer.hpp"
+#include "network/run_state.hpp"
 #include "network/text.hpp"
 
 namespace rxnform {
@@ -92,36 +93,46 @@ namespace {
 // Stores the line's abbreviation in its entry, cut to 8 characters, and
 // makes it findable; says so when it is cut or already taken. Returns the
 // name as stored.
-std::string_view store_abbreviation(network& net, metabolite_entry& entry,
+template <typename Model>
+std::string_view store_abbreviation(run_state<Model>& run, metabolite_entry& entry,
                                     std::string_view abbreviation, int line_number) {
-  if (abbreviation.size() > kMaxName) net.messages.say(msg::kAbbreviationTooLong, line_number);
-  const std::string_view name = store_field(entry.abbreviation, abbreviation);
+  const std::size_t longest = run.settings.limits.name;
+  if (abbreviation.size() > longest) run.messages.say(msg::kAbbreviationTooLong, line_number);
+  const std::string_view name = store_field(entry.abbreviation, abbreviation, longest);
   // Two rows of one name: LP readers refuse the model or read another one.
-  if (!net.metabolites.index(net.metabolites.count() - 1)) {
-    net.messages.say(msg::kRepeatedAbbreviation, name, line_number);
+  if (!run.metabolites.index(run.metabolites.count() - 1)) {
+    run.messages.say(msg::kRepeatedAbbreviation, name, line_number);
   }
   return name;
 }
 
 }  // namespace
 
-void read_metabolite_line(network& net, std::string_view line, int line_number) {
-  metabolite_entry& entry = net.metabolites.add();
+template <typename Model>
+void read_metabolite_line(run_state<Model>& run, std::string_view line, int line_number) {
+  metabolite_entry& entry = run.metabolites.add();
   std::size_t pos = 0;
   const std::string_view abbreviation = next_field(line, pos);
   if (abbreviation.empty()) return;  // only white space: the slot stays empty, no row
-  const std::string_view name = store_abbreviation(net, entry, abbreviation, line_number);
-  if (net.check_balance) {
+  const std::string_view name = store_abbreviation(run, entry, abbreviation, line_number);
+  if (run.settings.check_balance) {
     const std::string_view formula = next_field(line, pos);
-    if (formula.size() >= kLongFormula) net.messages.say(msg::kFormulaTooLong, line_number);
-    parse_formula(formula, line_number, entry.atom_counts, net.messages);
+    if (formula.size() >= run.settings.limits.long_formula) {
+      run.messages.say(msg::kFormulaTooLong, line_number);
+    }
+    parse_formula(formula, line_number, entry.atom_counts, run.messages);
   }
-  net.writer.write_row(name);
+  run.model.row(name);
 }
 
-void finish_metabolites(network& net, std::string_view file_name) {
-  if (net.metabolites.full()) net.messages.say(msg::kTooManyMetabolites);
-  net.messages.say(msg::kMetabolitesAccepted, net.metabolites.count(), file_name);
+template <typename Model>
+void finish_metabolites(run_state<Model>& run, std::string_view file_name) {
+  if (run.metabolites.full()) run.messages.say(msg::kTooManyMetabolites);
+  run.messages.say(msg::kMetabolitesAccepted, run.metabolites.count(), file_name);
 }
+
+// The formats a model is written in.
+template void read_metabolite_line(run_state<model_writer>&, std::string_view, int);
+template void finish_metabolites(run_state<model_writer>&, std::string_view);
 
 }  // namespace rxnform

@@ -15,7 +15,8 @@
 
 namespace rxnform {
 
-struct network;
+template <typename Model>
+struct run_state;
 
 // The elements of the balance check, in the order used everywhere an element
 // list stands: counts, sums, the balance report and the formula symbols.
@@ -28,12 +29,12 @@ struct metabolite_entry {
   std::int32_t atom_counts[kElementCount];  // atoms of each element in one molecule
 };
 
-// A formula of this many characters or more is reported as too long; its
-// atoms are all counted all the same.
-constexpr std::size_t kLongFormula = 64;
-
-class metabolite_table : public fixed_table<metabolite_entry, 1000> {
+class metabolite_table : public fixed_table<metabolite_entry> {
  public:
+  // The slots and their index; false if the memory could not be had.
+  bool allocate(int capacity) {
+    return fixed_table::allocate(capacity) && names_.allocate(capacity);
+  }
   // Makes the entry in `slot` findable under its abbreviation, unless an
   // earlier entry already has that name: a lookup finds the first one.
   // False when an earlier entry has the name.
@@ -42,7 +43,7 @@ class metabolite_table : public fixed_table<metabolite_entry, 1000> {
   int find(std::string_view name) const { return names_.find(name); }
 
  private:
-  name_index<kCapacity> names_;
+  name_index names_;
 };
 
 // Sets the atom counts of one formula field. Stops at the first unknown or
@@ -50,11 +51,15 @@ class metabolite_table : public fixed_table<metabolite_entry, 1000> {
 void parse_formula(std::string_view formula, int line_number,
                    std::int32_t (&atom_counts)[kElementCount], console& messages);
 
-// One non-blank line of the metabolite file: its entry and its row record.
-void read_metabolite_line(network& net, std::string_view line, int line_number);
+// One non-blank line of the metabolite file: its entry and its row. A
+// formula of the limits' long_formula characters or more is reported as too
+// long; its atoms are all counted all the same.
+template <typename Model>
+void read_metabolite_line(run_state<Model>& run, std::string_view line, int line_number);
 
 // After the last line: the too-many message when the table is full, then the
 // summary.
-void finish_metabolites(network& net, std::string_view file_name);
+template <typename Model>
+void finish_metabolites(run_state<Model>& run, std::string_view file_name);
 
 }  // namespace rxnform

@@ -3,26 +3,36 @@
 // that is used twice. Names have at most 8 bytes, so a name is its own key.
 #pragma once
 
-#include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "model_writer/names.hpp"
 
 namespace rxnform {
 
-template <int Capacity>
 class name_index {
  public:
+  // Room for `capacity` names; false if the memory could not be had.
+  bool allocate(int capacity) {
+    // The smallest power of two at least twice the capacity: the probe loops
+    // end only at a free slot, and stay short at most half full.
+    bits_ = 1;
+    while ((std::size_t{1} << bits_) < std::size_t{2} * static_cast<std::size_t>(capacity)) ++bits_;
+    mask_ = (std::size_t{1} << bits_) - 1;
+    slots_.reset(static_cast<entry*>(std::calloc(mask_ + 1, sizeof(entry))));
+    return slots_ != nullptr;
+  }
+
   // Makes `slot` findable under `name`, unless an earlier slot has that
   // name: a lookup finds the first one. Returns the slot that has the name.
   int insert(std::string_view name, int slot) {
     const std::uint64_t key = key_of(name);
-    for (std::size_t i = home_of(key);; i = (i + 1) & (kSize - 1)) {
+    for (std::size_t i = home_of(key);; i = (i + 1) & mask_) {
       if (slots_[i].slot == 0) {
-        slots_[i] = {key, static_cast<std::int16_t>(slot + 1)};
+        slots_[i] = {key, static_cast<std::int32_t>(slot + 1)};
         return slot;
       }
       if (slots_[i].key == key) return slots_[i].slot - 1;
@@ -33,22 +43,13 @@ class name_index {
   int find(std::string_view name) const {
     if (name.empty() || name.size() > kMaxName) return -1;
     const std::uint64_t key = key_of(name);
-    for (std::size_t i = home_of(key);; i = (i + 1) & (kSize - 1)) {
+    for (std::size_t i = home_of(key);; i = (i + 1) & mask_) {
       if (slots_[i].slot == 0) return -1;
       if (slots_[i].key == key) return slots_[i].slot - 1;
     }
   }
 
  private:
-  // The smallest power of two at least twice the capacity: the probe loops
-  // end only at a free slot, and stay short at most half full.
-  static constexpr std::size_t kSize = [] {
-    std::size_t size = 1;
-    while (size < std::size_t{2} * Capacity) size *= 2;
-    return size;
-  }();
-  static constexpr int kBits = std::countr_zero(kSize);
-
   // A name's bytes, zero-padded to eight, as one comparable value: names
   // hold no NUL byte, so equal keys mean equal names. Built from loads that
   // stay inside the name: a short copy of a variable length into a zeroed
@@ -72,16 +73,20 @@ class name_index {
     }
     return key;
   }
-  static std::size_t home_of(std::uint64_t key) {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kBits));
+  std::size_t home_of(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
   }
 
   struct entry {
     std::uint64_t key;  // the name's key
-    std::int16_t slot;  // table slot + 1; 0 while free
+    std::int32_t slot;  // table slot + 1; 0 while free
   };
-  static_assert(Capacity < 32767, "slots fit an int16");
-  std::array<entry, kSize> slots_{};
+  struct release {
+    void operator()(entry* slots) const { std::free(slots); }
+  };
+  std::unique_ptr<entry[], release> slots_;
+  std::size_t mask_ = 0;  // the number of slots, a power of two, less one
+  int bits_ = 1;          // log2 of the number of slots
 };
 
 }  // namespace rxnform

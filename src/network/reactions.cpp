@@ -1,17 +1,14 @@
 #include "network/reactions.hpp"
 
+#include "model_writer/model_writer.hpp"
 #include "network/balance.hpp"
-#include "network/network.hpp"
 #include "network/number_reader.hpp"
+#include "network/run_state.hpp"
 #include "network/text.hpp"
 
 namespace rxnform {
 
 namespace {
-
-// Longest term name the parser builds (8 characters and an appended "e");
-// anything longer can match no abbreviation.
-constexpr std::size_t kMaxTermName = kMaxName + 1;
 
 enum class parse_result { complete, abandoned };
 
@@ -27,9 +24,13 @@ char compartment_at(std::string_view equation, std::size_t pos) {
 // Scans the equation term by term, writing one entry per metabolite term.
 // One loop reads the arrows and every term: it runs once per term of the
 // network, and kept whole it runs faster (bench/run.sh).
-parse_result parse_equation(network& net, reaction_entry& reaction, std::string_view equation,
-                            int line_number, element_sums& sums) {
-  console& messages = net.messages;
+template <typename Model>
+parse_result parse_equation(run_state<Model>& run, reaction_entry& reaction,
+                            std::string_view equation, int line_number, element_sums& sums) {
+  console& messages = run.messages;
+  // The longest term name built (a name and an appended "e"); anything
+  // longer can match no abbreviation.
+  const std::size_t longest_term = run.settings.limits.name + 1;
   const std::string_view column = reaction.name;
   bool repeat_told = false;  // one message per line for a metabolite written twice
   std::size_t pos = skip_space(equation, 0);
@@ -103,12 +104,12 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
 
     // The name as built is tested, not the text: a bare "[e]" builds "e".
     const std::size_t length = text.size() + (extracellular ? 1 : 0);
-    if (length == 0 || length > kMaxTermName) {
+    if (length == 0 || length > longest_term) {
       messages.say(msg::kNoName, line_number);
       return parse_result::abandoned;
     }
     // The name as built: the text itself, or a copy with the "e" appended.
-    char built[kMaxTermName];
+    char built[kMaxName + 1];
     std::string_view name = text;
     if (extracellular) {
       for (std::size_t i = 0; i < text.size(); ++i) built[i] = text[i];
@@ -116,16 +117,16 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
       name = std::string_view(built, length);
     }
 
-    const int slot = net.metabolites.find(name);
+    const int slot = run.metabolites.find(name);
     if (slot < 0) {
       messages.say(msg::kUnknownName, name, line_number);
       return parse_result::abandoned;
     }
     const double value = side_sign * coefficient;
-    if (net.check_balance) sums.add_term(net.metabolites[slot], value);
-    net.writer.write_entry(column, name, value);
-    if (net.row_marks[slot] != line_number) {
-      net.row_marks[slot] = line_number;
+    if (run.settings.check_balance) sums.add_term(run.metabolites[slot], value);
+    run.model.entry(column, name, value);
+    if (run.row_marks[slot] != line_number) {
+      run.row_marks[slot] = line_number;
     } else if (!repeat_told) {
       messages.say(msg::kRepeatedMetabolite, name, line_number);
       repeat_told = true;
@@ -136,50 +137,61 @@ parse_result parse_equation(network& net, reaction_entry& reaction, std::string_
 
 }  // namespace
 
-void read_reaction_line(network& net, std::string_view line, int line_number) {
-  reaction_entry& reaction = net.reactions.add();
+template <typename Model>
+void read_reaction_line(run_state<Model>& run, std::string_view line, int line_number) {
+  const table_limits& limits = run.settings.limits;
+  reaction_entry& reaction = run.reactions.add();
   std::size_t pos = 0;
   std::string_view name = next_field(line, pos);
   if (name.empty()) return;  // only white space: the slot stays empty
-  if (name.size() > kMaxName) net.messages.say(msg::kReactionNameTooLong, line_number);
-  const std::string_view stored_name = store_field(reaction.name, name);
+  if (name.size() > limits.name) run.messages.say(msg::kReactionNameTooLong, line_number);
+  const std::string_view stored_name = store_field(reaction.name, name, limits.name);
   // Two columns of one name: every LP reader takes them as one reaction.
-  const int slot = net.reactions.count() - 1;
-  if (net.reaction_names.insert(stored_name, slot) != slot) {
-    net.messages.say(msg::kRepeatedReactionName, stored_name, line_number);
+  const int slot = run.reactions.count() - 1;
+  if (run.reaction_names.insert(stored_name, slot) != slot) {
+    run.messages.say(msg::kRepeatedReactionName, stored_name, line_number);
   }
 
   // The equation is the rest of the line after the name's field, wherever
   // that field starts.
   const std::string_view equation = line.substr(pos);
-  if (equation.size() >= kLongEquation) net.messages.say(msg::kReactionTooLong, line_number);
+  if (equation.size() >= limits.long_equation) run.messages.say(msg::kReactionTooLong, line_number);
   if (skip_space(equation, 0) == equation.size()) return;  // no equation: not tested, not counted
 
   element_sums sums;
-  if (parse_equation(net, reaction, equation, line_number, sums) == parse_result::abandoned) return;
-  if (!net.check_balance || sums.test(line_number, net.messages)) ++net.balanced_reactions;
-}
-
-void finish_reactions(network& net, std::string_view file_name) {
-  if (net.reactions.full()) net.messages.say(msg::kTooManyReactions);
-  if (net.check_balance) {
-    net.messages.say(msg::kReactionsAcceptedBalanced, net.reactions.count(), file_name,
-                     net.balanced_reactions);
-  } else {
-    net.messages.say(msg::kReactionsAccepted, net.reactions.count(), file_name);
+  if (parse_equation(run, reaction, equation, line_number, sums) == parse_result::abandoned) return;
+  if (!run.settings.check_balance || sums.test(line_number, run.messages)) {
+    ++run.balanced_reactions;
   }
 }
 
-void write_reversible_bounds(network& net) {
+template <typename Model>
+void finish_reactions(run_state<Model>& run, std::string_view file_name) {
+  if (run.reactions.full()) run.messages.say(msg::kTooManyReactions);
+  if (run.settings.check_balance) {
+    run.messages.say(msg::kReactionsAcceptedBalanced, run.reactions.count(), file_name,
+                     run.balanced_reactions);
+  } else {
+    run.messages.say(msg::kReactionsAccepted, run.reactions.count(), file_name);
+  }
+}
+
+template <typename Model>
+void write_reversible_bounds(run_state<Model>& run) {
   int pairs = 0;
-  for (int slot = 0; slot < net.reactions.count(); ++slot) {
-    const reaction_entry& reaction = net.reactions[slot];
+  for (int slot = 0; slot < run.reactions.count(); ++slot) {
+    const reaction_entry& reaction = run.reactions[slot];
     if (!reaction.reversible) continue;
-    net.writer.write_bound(bound_type::lower, reaction.name, -kFreeBound);
-    net.writer.write_bound(bound_type::upper, reaction.name, kFreeBound);
+    run.model.bound(bound_type::lower, reaction.name, -kFreeBound);
+    run.model.bound(bound_type::upper, reaction.name, kFreeBound);
     ++pairs;
   }
-  net.messages.say(msg::kBoundPairsAdded, pairs);
+  run.messages.say(msg::kBoundPairsAdded, pairs);
 }
+
+// The formats a model is written in.
+template void read_reaction_line(run_state<model_writer>&, std::string_view, int);
+template void finish_reactions(run_state<model_writer>&, std::string_view);
+template void write_reversible_bounds(run_state<model_writer>&);
 
 }  // namespace rxnform

@@ -72,6 +72,38 @@ model_target::model_target(model_target&& other) noexcept
   other.folder_descriptor = -1;
 }
 
+model_decision decide_model_file(const char* name, std::span<const file_identity> tables) {
+  model_decision decision{examine_model_target(name)};
+  const model_target& target = decision.target;
+  if (target.name_refusal != nullptr) {
+    decision.refusal = target.name_refusal;
+    return decision;
+  }
+  // Writing a table would empty it before it is read, and model lines
+  // written into the console's file would mix with its messages. A terminal
+  // or /dev/null as both stores nothing, and is let be. Where a file's
+  // identity can't be had, an existing model file is refused rather than
+  // risk writing over a table.
+  const file_identity& model = target.identity;
+  for (const file_identity& table : tables) {
+    if (model.same_as(table)) {
+      decision.refusal = &msg::kModelIsTable;
+      return decision;
+    }
+    if (!model.missing && !model.character_device && (!model.known || !table.known)) {
+      decision.refusal = &msg::kModelUnknown;
+      return decision;
+    }
+  }
+  const file_identity console = identity_of_standard_output();
+  if (model.same_as(console) && !console.character_device) {
+    decision.refusal = &msg::kModelIsConsole;
+    return decision;
+  }
+  decision.refusal = target.file_refusal;
+  return decision;
+}
+
 model_file::~model_file() { abandon(); }
 
 const message<name_field>* model_file::open(model_target& target) {

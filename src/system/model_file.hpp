@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -66,7 +67,17 @@ struct model_target {
   bool device_name = false;  // a name Windows keeps for a device (CON, NUL, COM1…)
 };
 
-// Looks at the model file's name once and decides how it may be written.
+// The one decision on the model file, from one look at its name: how it is
+// written, or why it is refused (`refusal`), in the order the checks are
+// told: the name, then what the file is to the three tables and the console,
+// then whether it may be written.
+struct model_decision {
+  model_target target;
+  const message<name_field>* refusal = nullptr;  // printed after the run's refusal line
+};
+model_decision decide_model_file(const char* name, std::span<const file_identity> tables);
+
+// The platform's look at the name, which `decide_model_file` judges.
 model_target examine_model_target(const char* name);
 
 // The sink of the model file. Nothing of it is visible under the model's name
