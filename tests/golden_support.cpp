@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -20,47 +21,60 @@ const char kWorkedAbbr[] =
     "g6p C6H11O9P\nglc C6H12O6\nglce C6H12O6\natp C10H12N5O13P3\nadp C10H12N5O10P2\nh H\n";
 const char kWorkedReact[] = "GLCt glce --> glc\nHEX1 glc + atp --> g6p + adp + h\n";
 const char kWorkedExch[] = "EX_glc(e) [e] glc <==> -10 1000\n";
-const char kWorkedConsole[] =
-    "6 metabolites accepted from file 'abbr.txt'\n"
-    "2 reactions accepted from file 'react.txt', 2 have proper chemical balance\n"
-    "1 exchange reactions with bounds accepted from file 'exch.txt'\n"
-    "0 bound pairs added for reversible reactions\n"
-    "Total 26 lines written into file 'model.mps'\n"
-    "\n"
-    "Thank you for using the program.\n"
-    "\n";
-const char kWorkedModel[] =
-    "NAME          from_xls\n"
-    "ROWS\n"
-    " N  g6p\n"
-    " E  glc\n"
-    " E  glce\n"
-    " E  atp\n"
-    " E  adp\n"
-    " E  h\n"
-    "********************************************************\n"
-    "COLUMNS\n"
-    "    GLCt      glce                -1\n"
-    "    GLCt      glc                  1\n"
-    "    HEX1      glc                 -1\n"
-    "    HEX1      atp                 -1\n"
-    "    HEX1      g6p                  1\n"
-    "    HEX1      adp                  1\n"
-    "    HEX1      h                    1\n"
-    "********************************************************\n"
-    "    Xglc      glce                -1\n"
-    "********************************************************\n"
-    "RHS\n"
-    "BOUNDS\n"
-    " LO BND       Xglc               -10\n"
-    " UP BND       Xglc              1000\n"
-    "********************************************************\n"
-    "ENDATA\n";
+const console_summary kWorkedSummary{
+    .metabolites = 6, .reactions = 2, .balanced = 2, .exchanges = 1};
+const std::string kWorkedModel =
+    model_of({.rows = {"g6p", "glc", "glce", "atp", "adp", "h"},
+              .reaction_entries = "    GLCt      glce                -1\n"
+                                  "    GLCt      glc                  1\n"
+                                  "    HEX1      glc                 -1\n"
+                                  "    HEX1      atp                 -1\n"
+                                  "    HEX1      g6p                  1\n"
+                                  "    HEX1      adp                  1\n"
+                                  "    HEX1      h                    1\n",
+              .exchange_entries = "    Xglc      glce                -1\n",
+              .exchange_bounds = " LO BND       Xglc               -10\n"
+                                 " UP BND       Xglc              1000\n"});
+
+std::string model_of(const model_parts& parts) {
+  const std::string separator = "********************************************************\n";
+  std::string model = "NAME          from_xls\nROWS\n";
+  for (std::size_t i = 0; i < parts.rows.size(); ++i) {
+    model += (i == 0 ? " N  " : " E  ") + parts.rows[i] + "\n";
+  }
+  model += separator + "COLUMNS\n" + parts.reaction_entries + separator + parts.exchange_entries +
+           separator + "RHS\nBOUNDS\n" + parts.exchange_bounds + separator +
+           parts.reversible_bounds + "ENDATA\n";
+  return model;
+}
+
+std::string console_of(const console_summary& summary, const std::string& model) {
+  const auto lines = static_cast<int>(std::count(model.begin(), model.end(), '\n'));
+  std::string console = summary.metabolite_messages + std::to_string(summary.metabolites) +
+                        " metabolites accepted from file 'abbr.txt'\n" + summary.reaction_messages +
+                        std::to_string(summary.reactions) +
+                        " reactions accepted from file 'react.txt'";
+  if (summary.balanced >= 0) {
+    console += ", " + std::to_string(summary.balanced) + " have proper chemical balance";
+  }
+  console += "\n" + summary.exchange_messages + std::to_string(summary.exchanges) +
+             " exchange reactions with bounds accepted from file 'exch.txt'\n" +
+             std::to_string(summary.pairs) + " bound pairs added for reversible reactions\n" +
+             "Total " + std::to_string(lines) + " lines written into file 'model.mps'\n" +
+             "\nThank you for using the program.\n\n";
+  return console;
+}
 
 const std::vector<golden_case>& golden_cases() {
-  static const std::vector<golden_case> cases = {
+  static const std::vector<golden_case> cases = [] {
+    std::vector<golden_case> all = {
 #include "golden_cases.inc"
-  };
+    };
+    for (golden_case& c : all) {
+      if (c.summary) c.console = console_of(*c.summary, c.model);
+    }
+    return all;
+  }();
   return cases;
 }
 

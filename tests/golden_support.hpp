@@ -3,11 +3,41 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace rxnform_test {
+
+// What varies in the console of a completed run: each table's messages and
+// the counts. The summary lines, the total (the model's line count) and the
+// closing lines come from one place.
+struct console_summary {
+  std::string metabolite_messages{};  // whole lines, each ended by "\n"
+  int metabolites = 0;
+  std::string reaction_messages{};
+  int reactions = 0;
+  int balanced = -1;  // reactions with proper balance; -1 with -c, which prints no count
+  std::string exchange_messages{};
+  int exchanges = 0;
+  int pairs = 0;  // bound pairs for reversible reactions
+};
+
+// What varies in a model: its rows (the first the objective) and the lines
+// of each section; the fixed lines come from one place.
+struct model_parts {
+  std::vector<std::string> rows{};
+  std::string reaction_entries{};  // whole lines, each ended by "\n"
+  std::string exchange_entries{};
+  std::string exchange_bounds{};
+  std::string reversible_bounds{};
+};
+
+// The model text of its parts, lines ended by "\n".
+std::string model_of(const model_parts& parts);
+// The console after the banner of a run that wrote `model` into model.mps.
+std::string console_of(const console_summary& summary, const std::string& model);
 
 struct golden_case {
   const char* name;
@@ -15,8 +45,10 @@ struct golden_case {
   std::string abbr;
   std::string react;
   std::string exch;
-  std::string console;  // after the banner and the switch's warning
-  std::string model;    // lines ended by "\n" here, by CR LF in the file
+  std::string console{};  // after the banner and the switch's warning
+  // Or what varies of it, from which the console is made (console_of).
+  std::optional<console_summary> summary{};
+  std::string model;  // lines ended by "\n" here, by CR LF in the file
   int status = 0;
 };
 
