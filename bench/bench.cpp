@@ -9,6 +9,7 @@
 // resident memory.
 //   usage: rxnform_bench RXNFORM [WORK_DIR] [RUNS]
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,8 +69,8 @@ void write(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-void measure(const std::string& label, const rxnform_bench::network& net,
-             const std::string& rxnform, const fs::path& dir, int runs) {
+void measure(const std::string& label, rxnform_bench::network net, const std::string& rxnform,
+             const fs::path& dir, int runs) {
   const fs::path abbr = dir / (label + "_metabolites.txt");
   const fs::path react = dir / (label + "_reactions.txt");
   const fs::path exch = dir / (label + "_exchanges.txt");
@@ -80,6 +81,10 @@ void measure(const std::string& label, const rxnform_bench::network& net,
   write(abbr, net.metabolites);
   write(react, net.reactions);
   write(exch, net.exchanges);
+  // A child's peak memory counts what it shares of this process before its
+  // exec: the inputs' strings go, and their pages with them.
+  net = {};
+  malloc_trim(0);
   const std::vector<std::string> convert = {rxnform, abbr, react, exch, model};
   run(convert, "/dev/null");  // the model the proxy copies, and a warm page cache
   fs::copy_file(model, reference, fs::copy_options::overwrite_existing);
@@ -140,6 +145,7 @@ int main(int argc, char** argv) {
       "|------------|-------------|--------------|--------------|-------|--------------|-------"
       "|-----------|\n");
   measure("worst-case", rxnform_bench::worst_case(), rxnform, dir, runs);
+  measure("distinct", rxnform_bench::distinct_terms(), rxnform, dir, runs);
   measure("realistic", rxnform_bench::realistic(), rxnform, dir, runs);
   return 0;
 }

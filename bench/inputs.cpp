@@ -72,6 +72,45 @@ network worst_case() {
   return net;
 }
 
+network distinct_terms() {
+  lcg random(3);
+  network net;
+  // Names of five to eight characters, so every look-up compares whole
+  // words, drawn at random: no two neighbouring terms share a cache line.
+  std::vector<std::string> names;
+  for (int i = 0; i < kMetabolites; ++i) {
+    std::string name = "m" + std::to_string(i);
+    while (name.size() < 5 + static_cast<std::size_t>(i % 4))
+      name += static_cast<char>('a' + i % 26);
+    names.push_back(name);
+    net.metabolites += name + " " + full_formula(random) + "\n";
+  }
+  static const char* const kCoefficients[] = {"", "", "(2) ", "(0.5) "};
+  std::vector<int> last_line(kMetabolites, -1);
+  for (int r = 0; r < kReactions; ++r) {
+    std::string line = "R" + std::to_string(r);
+    const std::size_t arrow_at = kLine / 2;
+    bool arrow = false;
+    while (true) {
+      if (!arrow && line.size() >= arrow_at) {
+        line += " -->";
+        arrow = true;
+      }
+      int m = random.below(kMetabolites);
+      if (last_line[m] == r) continue;  // each metabolite once a line
+      std::string term = std::string(" + ") + kCoefficients[random.below(4)] + names[m];
+      if (line.size() + term.size() > kLine) break;
+      last_line[m] = r;
+      line += term;
+    }
+    net.reactions += line + "\n";
+  }
+  for (int x = 0; x < kExchanges; ++x) {
+    net.exchanges += "EX_" + names[x] + "(e) [e] " + names[x] + " <==> -10 1000\n";
+  }
+  return net;
+}
+
 network realistic() {
   lcg random(2);
   network net;

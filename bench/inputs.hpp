@@ -16,6 +16,11 @@ struct network {
 // fit, the names spread over the whole table; 500 exchange lines.
 network worst_case();
 
+// 1000 metabolites with names of five to eight characters and full formulas;
+// 2000 reaction lines filled to 2047 characters with terms drawn at random,
+// each metabolite at most once a line, some with coefficients; 500 exchanges.
+network distinct_terms();
+
 // A network as modellers write them, at capacity: distinct metabolites within
 // each reaction, coefficients such as (0.5) and (2), both arrows, compartment
 // prefixes and modifiers.

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -102,3 +106,24 @@ TEST(NumberReader, SinglePrecisionRoundsOnceToFloat) {
 }
 
 }  // namespace
+
+// Short decimals take a shortcut past the full conversion; it must give the
+// very bits the full conversion gives, for every length it takes.
+TEST(NumberReader, ShortDecimalsReadAsTheFullConversionReadsThem) {
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 15);
+    std::string text;
+    for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+    text.insert(random() % (text.size() + 1), ".");
+    if (text == ".") continue;
+    if (random() % 2 == 0) text.insert(0, "-");
+    double expected = 0;
+    const char* begin = text.data() + (text[0] == '-' ? 1 : 0);
+    std::from_chars(begin, text.data() + text.size(), expected);
+    if (text[0] == '-') expected = -expected;
+    double value = 0;
+    ASSERT_EQ(rxnform::read_number(text, value), text.size()) << text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected)) << text;
+  }
+}

@@ -123,13 +123,14 @@ class model_writer {
   std::size_t used_ = 0;            // bytes of buffer_ not yet handed to the sink
   int lines_written_ = 0;           // every line written, fixed texts included
   bool objective_written_ = false;  // the first row record has been written
-  // The last value printed. Most values are -1 and 1, which value_text
-  // never formats; the others often repeat down a column, and the cache
-  // spares formatting them again on a realistic network (bench/run.sh and
-  // callgrind on its inputs give the current figures).
-  double cached_value_ = 0;
-  char cached_text_[kNumberChars] = {'0'};
-  std::size_t cached_length_ = 1;
+  // The printed values other than -1 and 1, which value_text never formats.
+  struct cached_value {
+    std::uint64_t bits;   // the double's bits: -0 and each NaN apart
+    std::uint8_t length;  // 0 while the slot is empty
+    char text[kNumberChars];
+  };
+  static constexpr int kCacheBits = 6;
+  cached_value cache_[std::size_t{1} << kCacheBits] = {};
 };
 
 namespace model_writer_detail {
@@ -163,11 +164,17 @@ inline void copy_short(char* out, const char* in, std::size_t n) {
 inline std::string_view model_writer::value_text(double value) {
   if (value == -1) return "-1";
   if (value == 1) return "1";
-  if (!(value == cached_value_)) {
-    cached_length_ = format_number(value, cached_text_);
-    cached_value_ = value;
+  // A network has few distinct coefficients (2, 0.5, their negatives), met
+  // again and again in every column: each keeps its text in a slot chosen by
+  // its bits, so it is formatted about once (bench/run.sh, distinct terms).
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  cached_value& slot = cache_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kCacheBits)];
+  if (slot.length == 0 || slot.bits != bits) {
+    slot.bits = bits;
+    slot.length = static_cast<std::uint8_t>(format_number(value, slot.text));
   }
-  return std::string_view(cached_text_, cached_length_);
+  return std::string_view(slot.text, slot.length);
 }
 
 inline void model_writer::put_name_and_value(char* out, std::string_view name, double value) {
