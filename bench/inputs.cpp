@@ -40,6 +40,26 @@ std::string full_formula(lcg& random) {
   return formula;
 }
 
+// Reaction r as a line of at most kLine characters: terms as `propose`
+// makes them while they fit, `accepted` told of each one taken, and an arrow
+// once the line is half full.
+template <typename Propose, typename Accepted>
+std::string full_line(int r, Propose propose, Accepted accepted) {
+  std::string line = "R" + std::to_string(r);
+  bool arrow = false;
+  while (true) {
+    if (!arrow && line.size() >= kLine / 2) {
+      line += " -->";
+      arrow = true;
+    }
+    const std::string term = propose();
+    if (line.size() + term.size() > kLine) break;
+    accepted();
+    line += term;
+  }
+  return line + "\n";
+}
+
 }  // namespace
 
 network worst_case() {
@@ -50,20 +70,8 @@ network worst_case() {
   }
   int next = 0;  // walks the whole table, line after line
   for (int r = 0; r < kReactions; ++r) {
-    std::string line = "R" + std::to_string(r);
-    const std::size_t arrow_at = kLine / 2;
-    bool arrow = false;
-    while (true) {
-      if (!arrow && line.size() >= arrow_at) {
-        line += " -->";
-        arrow = true;
-      }
-      std::string term = " " + short_name(next);
-      if (line.size() + term.size() > kLine) break;
-      line += term;
-      next = (next + 1) % kMetabolites;
-    }
-    net.reactions += line + "\n";
+    net.reactions += full_line(
+        r, [&] { return " " + short_name(next); }, [&] { next = (next + 1) % kMetabolites; });
   }
   for (int x = 0; x < kExchanges; ++x) {
     std::string name = short_name(x);
@@ -88,22 +96,13 @@ network distinct_terms() {
   static const char* const kCoefficients[] = {"", "", "(2) ", "(0.5) "};
   std::vector<int> last_line(kMetabolites, -1);
   for (int r = 0; r < kReactions; ++r) {
-    std::string line = "R" + std::to_string(r);
-    const std::size_t arrow_at = kLine / 2;
-    bool arrow = false;
-    while (true) {
-      if (!arrow && line.size() >= arrow_at) {
-        line += " -->";
-        arrow = true;
-      }
-      int m = random.below(kMetabolites);
-      if (last_line[m] == r) continue;  // each metabolite once a line
-      std::string term = std::string(" + ") + kCoefficients[random.below(4)] + names[m];
-      if (line.size() + term.size() > kLine) break;
-      last_line[m] = r;
-      line += term;
-    }
-    net.reactions += line + "\n";
+    int m = 0;
+    auto propose = [&] {
+      do m = random.below(kMetabolites);
+      while (last_line[m] == r);  // each metabolite once a line
+      return std::string(" + ") + kCoefficients[random.below(4)] + names[m];
+    };
+    net.reactions += full_line(r, propose, [&] { last_line[m] = r; });
   }
   for (int x = 0; x < kExchanges; ++x) {
     net.exchanges += "EX_" + names[x] + "(e) [e] " + names[x] + " <==> -10 1000\n";
