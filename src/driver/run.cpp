@@ -39,21 +39,19 @@ class conversion {
  public:
   virtual ~conversion() = default;
   // The phases, in their order; returns the exit status.
-  virtual int run(const conversion_inputs& inputs, byte_sink& model_sink) = 0;
+  virtual int convert(const conversion_inputs& inputs, byte_sink& model_sink) = 0;
 };
 
 template <typename Model>
 class conversion_into final : public conversion {
  public:
   conversion_into(const run_settings& settings, byte_sink& console_sink)
-      : messages_(console_sink), state_(settings, model_, messages_) {}
+      : state_(settings, console_sink) {}
 
   // False when the memory could not be had.
-  bool allocate() {
-    return state_.allocate() && model_.allocate() && reader_.allocate(state_.settings.limits.line);
-  }
+  bool allocate() { return state_.allocate() && reader_.allocate(state_.settings.limits.line); }
 
-  int run(const conversion_inputs& inputs, byte_sink& model_sink) override;
+  int convert(const conversion_inputs& inputs, byte_sink& model_sink) override;
 
  private:
   // Reads one table to its end, or until it is full, one line at a time.
@@ -85,14 +83,14 @@ class conversion_into final : public conversion {
     return kStatusFailed;
   }
 
-  console messages_;
-  Model model_;
-  line_reader reader_;  // one for the three tables, in turn
   run_state<Model> state_;
+  Model& model_ = state_.model;
+  console& messages_ = state_.messages;
+  line_reader reader_;  // one for the three tables, in turn
 };
 
 template <typename Model>
-int conversion_into<Model>::run(const conversion_inputs& inputs, byte_sink& model_sink) {
+int conversion_into<Model>::convert(const conversion_inputs& inputs, byte_sink& model_sink) {
   model_.open(model_sink);
   model_.start();
   if (read_table(inputs.metabolites, state_.metabolites, read_metabolite_line<Model>) ==
@@ -161,7 +159,7 @@ int convert(const conversion_inputs& inputs, byte_sink& model_sink, byte_sink& c
     say_cant_allocate(messages);
     return kStatusFailed;
   }
-  return run->run(inputs, model_sink);
+  return run->convert(inputs, model_sink);
 }
 
 namespace {
@@ -237,8 +235,7 @@ bool open_tables(const char* const (&names)[4], open_file (&tables)[3],
 
 // The command line after the banner: the switch, the files, the decision on
 // the model file, the run's memory, then the conversion.
-int open_files_and_convert(int argc, const char* const* argv, console& messages,
-                           byte_sink& console_sink) {
+int convert_files(int argc, const char* const* argv, console& messages, byte_sink& console_sink) {
   if (argc - 1 < 3) {
     messages.say(msg::kUsage);
     return kStatusOk;
@@ -291,7 +288,7 @@ int open_files_and_convert(int argc, const char* const* argv, console& messages,
     say_refused(messages, *refusal, names[3]);
     return kStatusFailed;
   }
-  return run->run(inputs, model_sink);
+  return run->convert(inputs, model_sink);
 }
 
 }  // namespace
@@ -302,7 +299,7 @@ int run_program(int argc, const char* const* argv, byte_sink& console_sink) {
   // The run's memory is a typed result; only the few small strings of the
   // file names can throw here, before any file is touched.
   try {
-    return open_files_and_convert(argc, argv, messages, console_sink);
+    return convert_files(argc, argv, messages, console_sink);
   } catch (const std::bad_alloc&) {
     say_cant_allocate(messages);
     return kStatusFailed;

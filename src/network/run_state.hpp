@@ -20,20 +20,20 @@ namespace rxnform {
 // per run, so no entry pays for the choice.
 template <typename Model>
 struct run_state {
-  run_state(const run_settings& chosen, Model& model_out, console& console_out)
-      : settings(chosen), model(model_out), messages(console_out) {}
+  run_state(const run_settings& chosen, byte_sink& console_sink)
+      : settings(chosen), messages(console_sink) {}
   run_state(const run_state&) = delete;
   run_state& operator=(const run_state&) = delete;
 
-  // Allocates the tables at the limits' capacities, zero-filled; false if
-  // the memory could not be had.
+  // Allocates the tables at the limits' capacities, zero-filled, and the
+  // model's buffer; false if the memory could not be had.
   bool allocate() {
     const table_limits& limits = settings.limits;
     row_marks.reset(
         static_cast<int*>(std::calloc(static_cast<std::size_t>(limits.metabolites), sizeof(int))));
     return metabolites.allocate(limits.metabolites) && reactions.allocate(limits.reactions) &&
            exchanges.allocate(limits.exchanges) && reaction_names.allocate(limits.reactions) &&
-           exchange_columns.allocate(limits.exchanges) && row_marks != nullptr;
+           exchange_columns.allocate(limits.exchanges) && row_marks != nullptr && model.allocate();
   }
 
   const run_settings settings;  // the balance check, the format, the limits
@@ -49,8 +49,8 @@ struct run_state {
   };
   std::unique_ptr<int[], release> row_marks;
   int balanced_reactions = 0;  // fully parsed reactions that passed the balance test
-  Model& model;                // told each row, entry, bound and section's end
-  console& messages;
+  Model model;                 // told each row, entry, bound and section's end
+  console messages;
 };
 
 }  // namespace rxnform
