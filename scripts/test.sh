@@ -88,7 +88,7 @@ run_ctest() {
       } else if (gskip) { skipped++ }
       else if ($2 == "Passed.") { passed++ } else { failed++ }
     }
-    /^Test Not Run|^Test Skipped|^Test Disabled/ { skipped++ }
+    /^Test Not Run|^Test Skipped|^Test Disabled|^Skip regular expression found/ { skipped++ }
     END { print passed + 0, failed + 0, skipped + 0 }' "$last")
   # shellcheck disable=SC2086
   record "$stage" $counts
