@@ -1,5 +1,9 @@
 #include "network/reactions.hpp"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "model_writer/model_writer.hpp"
 #include "network/balance.hpp"
 #include "network/number_reader.hpp"
@@ -19,6 +23,59 @@ char compartment_at(std::string_view equation, std::size_t pos) {
   if (rest.starts_with("[c]")) return 'c';
   if (rest.starts_with("[e]")) return 'e';
   return 0;
+}
+
+// The first ' ' or '[' at or after `pos`, or the end: where a term's name
+// ends. Eight bytes at a time while eight are left, since most names end
+// within one word (bench/run.sh, the distinct-terms input).
+std::size_t name_end(std::string_view text, std::size_t pos) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    while (pos + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + pos, sizeof word);
+      const std::uint64_t blanks = word ^ (kOnes * ' ');
+      const std::uint64_t brackets = word ^ (kOnes * '[');
+      // A byte of 0 sets its high bit here; the lowest one set is exact.
+      const std::uint64_t found =
+          ((blanks - kOnes) & ~blanks & kHighBits) | ((brackets - kOnes) & ~brackets & kHighBits);
+      if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found) / 8);
+      pos += 8;
+    }
+  }
+  while (pos < text.size() && text[pos] != ' ' && text[pos] != '[') ++pos;
+  return pos;
+}
+
+// The coefficient at the '(' at `pos` when it is plain digits with at most
+// one decimal point, at most 15 of them, and the ')' right after: its value
+// and `pos` past the ')', as the full reading would give them with no
+// message. False, touching nothing, for anything else.
+bool read_plain_coefficient(std::string_view equation, std::size_t& pos, double& coefficient) {
+  std::size_t at = pos + 1;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int decimals = -1;  // digits after the point; -1 before a point
+  for (; at < equation.size(); ++at) {
+    const char c = equation[at];
+    if (is_digit(c)) {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++count;
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      break;
+    }
+  }
+  if (at == equation.size() || equation[at] != ')' || count == 0 || count > 15) return false;
+  // As the number reader's own short-decimal path: one exact division.
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  coefficient = static_cast<double>(digits) / kPowersOfTen[decimals < 0 ? 0 : decimals];
+  pos = at + 1;
+  return true;
 }
 
 // Scans the equation term by term, writing one entry per metabolite term.
@@ -65,7 +122,9 @@ parse_result parse_equation(run_state<Model>& run, reaction_entry& reaction,
     }
 
     double coefficient = 1.0;
-    if (c == '(') {
+    if (c == '(' && read_plain_coefficient(equation, pos, coefficient)) {
+      pos = skip_space(equation, pos);
+    } else if (c == '(') {
       coefficient = 0;  // stays 0 when no number follows
       const std::size_t used = read_number(equation.substr(pos + 1), coefficient);
       const std::size_t close = equation.find(')', pos + 1);
@@ -85,7 +144,7 @@ parse_result parse_equation(run_state<Model>& run, reaction_entry& reaction,
     // The name runs to a space, a '[' or the end of the line: a tab, '+' or
     // ')' belongs to it.
     const std::size_t start = pos;
-    while (pos < equation.size() && equation[pos] != ' ' && equation[pos] != '[') ++pos;
+    pos = name_end(equation, pos);
     const std::string_view text = equation.substr(start, pos - start);
     bool extracellular = compartment == 'e';
     if (pos < equation.size() && equation[pos] == '[') {
