@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <new>
 
@@ -78,55 +77,53 @@ class conversion_into final : public conversion {
   // A read error would otherwise pass for the end of the table and yield a
   // model cut short; the model file is left as it was before the run.
   int read_failed(std::string_view file_name) {
-    model_.abandon();
-    messages_.say(msg::kCantReadFile, file_name);
+    state_.model.abandon();
+    state_.messages.say(msg::kCantReadFile, file_name);
     return kStatusFailed;
   }
 
   run_state<Model> state_;
-  Model& model_ = state_.model;
-  console& messages_ = state_.messages;
   line_reader reader_;  // one for the three tables, in turn
 };
 
 template <typename Model>
 int conversion_into<Model>::convert(const conversion_inputs& inputs, byte_sink& model_sink) {
-  model_.open(model_sink);
-  model_.start();
+  state_.model.open(model_sink);
+  state_.model.start();
   if (read_table(inputs.metabolites, state_.metabolites, read_metabolite_line<Model>) ==
       read_status::error) {
     return read_failed(inputs.abbr_file);
   }
   finish_metabolites(state_, inputs.abbr_file);
-  model_.rows_done();
+  state_.model.rows_done();
 
   if (read_table(inputs.reactions, state_.reactions, read_reaction_line<Model>) ==
       read_status::error) {
     return read_failed(inputs.react_file);
   }
   finish_reactions(state_, inputs.react_file);
-  model_.reactions_done();
+  state_.model.reactions_done();
 
   read_status exchanges = read_table(inputs.exchanges, state_.exchanges, read_exchange_line<Model>);
   if (exchanges == read_status::end && state_.exchanges.full()) {
     // A line past the last slot is read only to tell that it is left out.
     exchanges = next_line_exists();
-    if (exchanges == read_status::line) messages_.say(msg::kTooManyExchanges);
+    if (exchanges == read_status::line) state_.messages.say(msg::kTooManyExchanges);
   }
   if (exchanges == read_status::error) return read_failed(inputs.exch_file);
-  model_.exchanges_done();
+  state_.model.exchanges_done();
 
   write_exchange_bounds(state_, inputs.exch_file);
-  model_.exchange_bounds_done();
+  state_.model.exchange_bounds_done();
   write_reversible_bounds(state_);
-  model_.end();
+  state_.model.end();
 
-  if (!model_.finish()) {
-    messages_.say(msg::kCantWriteFile, inputs.mps_file);
+  if (!state_.model.finish()) {
+    state_.messages.say(msg::kCantWriteFile, inputs.mps_file);
     return kStatusFailed;
   }
-  messages_.say(msg::kTotalLines, model_.lines_written(), inputs.mps_file);
-  messages_.say(msg::kThankYou);
+  state_.messages.say(msg::kTotalLines, state_.model.lines_written(), inputs.mps_file);
+  state_.messages.say(msg::kThankYou);
   return kStatusOk;
 }
 

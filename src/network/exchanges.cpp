@@ -55,8 +55,8 @@ void read_bounds(exchange_entry& exchange, std::string_view bounds, int line_num
   const auto runs_on = [](std::string_view rest) { return !rest.empty() && !is_space(rest[0]); };
   if (const std::size_t used = read_number(bounds, lower)) {
     ++read;
-    cut_short = runs_on(bounds.substr(used));
     const std::string_view after_lower = bounds.substr(used);
+    cut_short = runs_on(after_lower);
     if (const std::size_t upper_used = read_number(after_lower, upper)) {
       ++read;
       cut_short = cut_short || runs_on(after_lower.substr(upper_used));

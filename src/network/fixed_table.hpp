@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
 #include <type_traits>
+
+#include "network/zeroed_array.hpp"
 
 namespace rxnform {
 
@@ -20,8 +21,7 @@ class fixed_table {
   // Allocates `capacity` slots; false if the memory could not be had.
   // Zero-filled by calloc, so pages of slots never used are never touched.
   bool allocate(int capacity) {
-    entries_.reset(
-        static_cast<Entry*>(std::calloc(static_cast<std::size_t>(capacity), sizeof(Entry))));
+    entries_ = allocate_zeroed<Entry>(static_cast<std::size_t>(capacity));
     capacity_ = entries_ != nullptr ? capacity : 0;
     return entries_ != nullptr;
   }
@@ -37,10 +37,7 @@ class fixed_table {
   const Entry& operator[](int slot) const { return entries_[slot]; }
 
  private:
-  struct release {
-    void operator()(Entry* entries) const { std::free(entries); }
-  };
-  std::unique_ptr<Entry[], release> entries_;
+  zeroed_array<Entry> entries_;
   int capacity_ = 0;  // slots allocated
   int count_ = 0;     // slots used
 };

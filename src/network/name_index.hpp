@@ -5,11 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string_view>
 
 #include "model_writer/names.hpp"
+#include "network/zeroed_array.hpp"
 
 namespace rxnform {
 
@@ -22,7 +21,7 @@ class name_index {
     bits_ = 1;
     while ((std::size_t{1} << bits_) < std::size_t{2} * static_cast<std::size_t>(capacity)) ++bits_;
     mask_ = (std::size_t{1} << bits_) - 1;
-    slots_.reset(static_cast<entry*>(std::calloc(mask_ + 1, sizeof(entry))));
+    slots_ = allocate_zeroed<entry>(mask_ + 1);
     return slots_ != nullptr;
   }
 
@@ -81,10 +80,7 @@ class name_index {
     std::uint64_t key;  // the name's key
     std::int32_t slot;  // table slot + 1; 0 while free
   };
-  struct release {
-    void operator()(entry* slots) const { std::free(slots); }
-  };
-  std::unique_ptr<entry[], release> slots_;
+  zeroed_array<entry> slots_;
   std::size_t mask_ = 0;  // the number of slots, a power of two, less one
   int bits_ = 1;          // log2 of the number of slots
 };

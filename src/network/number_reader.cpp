@@ -53,20 +53,13 @@ std::size_t read_number_as(std::string_view text, T& value) {
   if (int_digits + frac_digits == 0) return 0;
 
   const bool has_exponent = pos < text.size() && (text[pos] == 'e' || text[pos] == 'E');
-  // Most coefficients are short decimals (2, 0.5, 1.25): their digits make
-  // an integer that a double holds exactly, and one division by an exact
-  // power of ten rounds as a full conversion would. Cheaper than from_chars
-  // by far, and the same bits (bench/run.sh, the distinct-terms input).
   if constexpr (std::is_same_v<T, double>) {
-    constexpr std::size_t kExactDigits = 15;  // below 2^53
-    if (!has_exponent && int_digits + frac_digits <= kExactDigits) {
+    if (!has_exponent && int_digits + frac_digits <= kExactDecimalDigits) {
       std::uint64_t digits = 0;
       for (std::size_t i = mantissa; i < pos; ++i) {
         if (text[i] != '.') digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
       }
-      static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-      const double magnitude = static_cast<double>(digits) / kPowersOfTen[frac_digits];
+      const double magnitude = exact_decimal(digits, frac_digits);
       value = negative ? -magnitude : magnitude;
       return pos;
     }

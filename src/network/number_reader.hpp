@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace rxnform {
@@ -15,5 +16,19 @@ namespace rxnform {
 // once, straight to the type asked for.
 std::size_t read_number(std::string_view text, double& value);
 std::size_t read_number(std::string_view text, float& value);
+
+// Short decimals (2, 0.5, 1.25), most coefficients: their digits make an
+// integer a double holds exactly, and one division by an exact power of ten
+// rounds as a full conversion would. Cheaper than one by far, with the same
+// bits (bench/run.sh, the distinct-terms input).
+constexpr std::size_t kExactDecimalDigits = 15;  // below 2^53
+
+// The value of `digits` read with `decimals` of them after the point; the
+// digits are at most kExactDecimalDigits in all.
+inline double exact_decimal(std::uint64_t digits, std::size_t decimals) {
+  static constexpr double kPowersOfTen[kExactDecimalDigits + 1] = {
+      1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  return static_cast<double>(digits) / kPowersOfTen[decimals];
+}
 
 }  // namespace rxnform

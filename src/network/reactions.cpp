@@ -49,31 +49,32 @@ std::size_t name_end(std::string_view text, std::size_t pos) {
 }
 
 // The coefficient at the '(' at `pos` when it is plain digits with at most
-// one decimal point, at most 15 of them, and the ')' right after: its value
+// one decimal point, at most kExactDecimalDigits of them, and the ')' right
+// after: its value
 // and `pos` past the ')', as the full reading would give them with no
 // message. False, touching nothing, for anything else.
 bool read_plain_coefficient(std::string_view equation, std::size_t& pos, double& coefficient) {
   std::size_t at = pos + 1;
   std::uint64_t digits = 0;
-  int count = 0;
-  int decimals = -1;  // digits after the point; -1 before a point
+  std::size_t count = 0;
+  bool point = false;
+  std::size_t decimals = 0;  // digits after the point
   for (; at < equation.size(); ++at) {
     const char c = equation[at];
     if (is_digit(c)) {
       digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
       ++count;
-      if (decimals >= 0) ++decimals;
-    } else if (c == '.' && decimals < 0) {
-      decimals = 0;
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
     } else {
       break;
     }
   }
-  if (at == equation.size() || equation[at] != ')' || count == 0 || count > 15) return false;
-  // As the number reader's own short-decimal path: one exact division.
-  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  coefficient = static_cast<double>(digits) / kPowersOfTen[decimals < 0 ? 0 : decimals];
+  if (at == equation.size() || equation[at] != ')' || count == 0 || count > kExactDecimalDigits) {
+    return false;
+  }
+  coefficient = exact_decimal(digits, decimals);  // as the number reader's short path
   pos = at + 1;
   return true;
 }

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
-#include <memory>
 
 #include "io/console.hpp"
 #include "network/exchanges.hpp"
@@ -13,6 +11,7 @@
 #include "network/name_index.hpp"
 #include "network/reactions.hpp"
 #include "network/settings.hpp"
+#include "network/zeroed_array.hpp"
 
 namespace rxnform {
 
@@ -29,8 +28,7 @@ struct run_state {
   // model's buffer; false if the memory could not be had.
   bool allocate() {
     const table_limits& limits = settings.limits;
-    row_marks.reset(
-        static_cast<int*>(std::calloc(static_cast<std::size_t>(limits.metabolites), sizeof(int))));
+    row_marks = allocate_zeroed<int>(static_cast<std::size_t>(limits.metabolites));
     return metabolites.allocate(limits.metabolites) && reactions.allocate(limits.reactions) &&
            exchanges.allocate(limits.exchanges) && reaction_names.allocate(limits.reactions) &&
            exchange_columns.allocate(limits.exchanges) && row_marks != nullptr && model.allocate();
@@ -44,10 +42,7 @@ struct run_state {
   name_index exchange_columns;  // the accepted exchange columns
   // Per metabolite, the last reaction line that wrote an entry into its row:
   // a second entry from one line is a second coefficient in one cell.
-  struct release {
-    void operator()(int* marks) const { std::free(marks); }
-  };
-  std::unique_ptr<int[], release> row_marks;
+  zeroed_array<int> row_marks;
   int balanced_reactions = 0;  // fully parsed reactions that passed the balance test
   Model model;                 // told each row, entry, bound and section's end
   console messages;
