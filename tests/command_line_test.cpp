@@ -59,8 +59,9 @@ TEST(CommandLine, BannerAndUsageText) {
   EXPECT_NE(kBanner.find("\nCreating MPS file from Excel spreadsheet (see doc) v.1.4, "),
             std::string::npos);
   EXPECT_EQ(run_rxnform({}).console,
-            "Usage: rxnform [-c] abbr_file react_file exch_file mps_file\n\n"
+            "Usage: rxnform [-c] [--free] abbr_file react_file exch_file mps_file\n\n"
             "-c:         do not check chemical balance of reactions (check by default)\n"
+            "--free:     free MPS: whole names, no table limits, all elements and charge\n"
             "abbr_file:  text file, each line shall be <abbr [chemical_formula]>\n"
             "react_file: text file, each line shall be <name reaction>\n"
             "exch_file:  text file, each line shall be <name reaction lower upper>\n"
@@ -131,7 +132,16 @@ TEST(CommandLine, UsageAndRefusedFilesTouchNoFile) {
       {{"-c", "abbr.txt", "react.txt", "missing.txt", "old.mps", "-x", "-c"},
        kNoCheck + ignored("-x") + ignored("-c") + refused("File 'missing.txt' not found"),
        -1},
-      {{"--help", "abbr.txt", "react.txt", "exch.txt"}, refused("File '--help' not found"), -1},
+      // An option the program does not know is refused before any file is
+      // opened, wherever it stands among the options.
+      {{"--help", "abbr.txt", "react.txt", "exch.txt"}, refused("Unknown option '--help'"), -1},
+      {{"-c", "--free", "--fre", "abbr.txt", "react.txt", "exch.txt", "old.mps"},
+       kNoCheck + refused("Unknown option '--fre'"),
+       -1},
+      {{"--", "abbr.txt", "react.txt", "exch.txt", "old.mps"}, refused("Unknown option '--'"), -1},
+      {{"--free", "abbr.txt", "react.txt", "missing.txt", "old.mps", "--free"},
+       ignored("--free") + refused("File 'missing.txt' not found"),
+       -1},
       {{"-h", "abbr.txt", "react.txt", "exch.txt"}, refused("File '-h' not found"), -1},
       {{"-x", "abbr.txt", "react.txt", "exch.txt"}, refused("File '-x' not found"), -1},
       // Folders: as a table, as the model.

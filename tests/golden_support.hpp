@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "network/settings.hpp"
+
 namespace rxnform_test {
 
 // What varies in the console of a completed run: each table's messages and
@@ -42,6 +44,7 @@ std::string console_of(const console_summary& summary, const std::string& model)
 struct golden_case {
   const char* name;
   bool check_balance;  // false: the run is given the -c switch
+  rxnform::model_format format = rxnform::model_format::fixed_mps;  // free_mps: --free
   std::string abbr;
   std::string react;
   std::string exch;

@@ -23,6 +23,7 @@ TEST_P(Golden, Case) {
     write_file("exch.txt", c.exch);
     std::vector<std::string> args;
     if (!c.check_balance) args.emplace_back("-c");
+    if (c.format == rxnform::model_format::free_mps) args.emplace_back("--free");
     for (const char* name : {"abbr.txt", "react.txt", "exch.txt", "model.mps"}) {
       args.push_back(name);
     }
@@ -33,7 +34,7 @@ TEST_P(Golden, Case) {
   }
   {
     SCOPED_TRACE("in process, on memory");
-    conversion_result result = convert_in_memory(c.abbr, c.react, c.exch, c.check_balance);
+    conversion_result result = convert_in_memory(c.abbr, c.react, c.exch, c.check_balance, c.format);
     EXPECT_EQ(result.console, c.console);
     EXPECT_EQ(fault_in_writes(result.console_writes), "");
     EXPECT_EQ(result.model, with_crlf(c.model));

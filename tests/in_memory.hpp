@@ -22,7 +22,9 @@ struct conversion_result {
 };
 
 inline conversion_result convert_in_memory(std::string_view abbr, std::string_view react,
-                                           std::string_view exch, bool check_balance = true) {
+                                           std::string_view exch, bool check_balance = true,
+                                           rxnform::model_format format =
+                                               rxnform::model_format::fixed_mps) {
   rxnform::memory_source metabolites(abbr), reactions(react), exchanges(exch);
   rxnform::string_sink model;
   recording_sink console;
@@ -33,7 +35,7 @@ inline conversion_result convert_in_memory(std::string_view abbr, std::string_vi
                                           .react_file = "react.txt",
                                           .exch_file = "exch.txt",
                                           .mps_file = "model.mps",
-                                          .settings = {.check_balance = check_balance}};
+                                          .settings = rxnform::settings_of(format, check_balance)};
   const int status = rxnform::convert(inputs, model, console);
   return {status, console.text(), model.text(), console.writes()};
 }

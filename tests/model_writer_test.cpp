@@ -76,12 +76,11 @@ TEST(ModelWriter, RecordLayoutsAndLineCount) {
   model.entry("ABCDEFGH", "abcdefgh", -1.234567e-100);  // the longest value
   model.reactions_done();
   model.exchanges_done();
-  model.bound(rxnform::bound_type::lower, "Xglc", -10);
-  model.bound(rxnform::bound_type::upper, "Xglc", std::numeric_limits<double>::infinity());
-  model.bound(rxnform::bound_type::upper, "Xabcdefg", rxnform::kFreeBound);
+  model.exchange_bounds("Xglc", -10, std::numeric_limits<double>::infinity());
   model.exchange_bounds_done();
+  model.reversible_bounds("ABCDEFGH");
   model.end();
-  EXPECT_EQ(model.lines_written(), 21);
+  EXPECT_EQ(model.lines_written(), 22);
   ASSERT_TRUE(model.finish());
   EXPECT_EQ(sink.text(),
             "NAME          from_xls\r\n"
@@ -102,8 +101,9 @@ TEST(ModelWriter, RecordLayoutsAndLineCount) {
             "BOUNDS\r\n"
             " LO BND       Xglc               -10\r\n"
             " UP BND       Xglc              +INF\r\n"
-            " UP BND       Xabcdefg         1e+30\r\n"
             "********************************************************\r\n"
+            " LO BND       ABCDEFGH        -1e+30\r\n"
+            " UP BND       ABCDEFGH         1e+30\r\n"
             "ENDATA\r\n");
 }
 

@@ -22,17 +22,28 @@ struct formula_case {
   std::string console;
 };
 
-counts parse(const std::string& formula, std::string& console_text) {
+// The counts of `formula` read with the thirteen elements, or with all.
+counts parse(const std::string& formula, std::string& console_text, bool all = false) {
   rxnform::string_sink sink;
   rxnform::console console(sink);
-  std::int32_t atoms[rxnform::kElementCount] = {};
-  rxnform::parse_formula(formula, 3, atoms, console);
+  std::int32_t atoms[rxnform::kAllElementCount] = {};
+  rxnform::parse_formula(all ? rxnform::kAllElements : rxnform::kThirteenElements, formula, 3,
+                         atoms, console, [](int) {});
   console_text = sink.text();
   counts out;
-  for (int e = 0; e < rxnform::kElementCount; ++e) {
-    if (atoms[e] != 0) out[std::string(rxnform::kElementSymbols[e])] = atoms[e];
+  for (int e = 0; e < rxnform::kAllElementCount; ++e) {
+    if (atoms[e] != 0) out[std::string(rxnform::kAllElementSymbols[e])] = atoms[e];
   }
   return out;
+}
+
+void expect_formulas(const std::vector<formula_case>& cases, bool all) {
+  for (const formula_case& c : cases) {
+    SCOPED_TRACE(c.formula);
+    std::string console;
+    EXPECT_EQ(parse(c.formula, console, all), c.expected);
+    EXPECT_EQ(console, c.console);
+  }
 }
 
 TEST(Formula, AtomCountsAndMessages) {
@@ -55,11 +66,34 @@ TEST(Formula, AtomCountsAndMessages) {
       {"C2147483647H2147483648", {{"C", 2147483647}, {"H", 2147483647}}, ""},
       {"", {}, ""},
   };
-  for (const formula_case& c : cases) {
-    SCOPED_TRACE(c.formula);
-    std::string console;
-    EXPECT_EQ(parse(c.formula, console), c.expected);
-    EXPECT_EQ(console, c.console);
+  expect_formulas(cases, false);
+}
+
+// Every element and R and X: a capital and a small letter that make a
+// symbol are that symbol, else the capital alone when it is one and the end,
+// a digit or a capital follows.
+TEST(Formula, AllElementsFromTheirSymbols) {
+  const std::vector<formula_case> cases = {
+      {"NaCl", {{"Na", 1}, {"Cl", 1}}, ""},
+      {"C55H72MgN4O5", {{"C", 55}, {"H", 72}, {"Mg", 1}, {"N", 4}, {"O", 5}}, ""},
+      {"CuZnHgW2MoXeRX", {{"Cu", 1}, {"Zn", 1}, {"Hg", 1}, {"W", 2}, {"Mo", 1}, {"Xe", 1},
+                          {"R", 1}, {"X", 1}}, ""},
+      {"HOs", {{"H", 1}, {"Os", 1}}, ""},  // not H, O and an unknown s
+      {"CoC", {{"Co", 1}, {"C", 1}}, ""},
+      {"Cx2", {}, "Unknown atom C in line 3\n"},
+      {"Hx", {}, "Unknown atom H in line 3\n"},
+      {"J", {}, "Unknown atom J in line 3\n"},
+      {"Qa", {}, "Unknown atom Q in line 3\n"},
+      {"ClCl", {{"Cl", 1}}, "Repeated atom C... in line 3\n"},
+      {"OgUuo", {{"Og", 1}}, "Unknown atom U in line 3\n"},
+  };
+  expect_formulas(cases, true);
+  // The list: the thirteen in their order, then the others alphabetically.
+  for (int e = 0; e < rxnform::kElementCount; ++e) {
+    EXPECT_EQ(rxnform::kAllElementSymbols[e], rxnform::kElementSymbols[e]);
+  }
+  for (int e = rxnform::kElementCount + 1; e < rxnform::kAllElementCount; ++e) {
+    EXPECT_LT(rxnform::kAllElementSymbols[e - 1], rxnform::kAllElementSymbols[e]);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "io/console.hpp"
 #include "io/line_reader.hpp"
+#include "model_writer/free_mps_writer.hpp"
 #include "model_writer/model_writer.hpp"
 #include "network/exchanges.hpp"
 #include "network/metabolites.hpp"
@@ -53,6 +54,8 @@ class conversion_into final : public conversion {
   int convert(const conversion_inputs& inputs, byte_sink& model_sink) override;
 
  private:
+  int convert_tables(const conversion_inputs& inputs);
+
   // Reads one table to its end, or until it is full, one line at a time.
   template <typename Table, typename LineHandler>
   read_status read_table(byte_source& source, const Table& table, LineHandler read_one_line) {
@@ -89,12 +92,26 @@ class conversion_into final : public conversion {
 template <typename Model>
 int conversion_into<Model>::convert(const conversion_inputs& inputs, byte_sink& model_sink) {
   state_.model.open(model_sink);
+  // Tables that grow take their memory as lines come; when it can't be had
+  // the model is given up like a table that can't be read.
+  try {
+    return convert_tables(inputs);
+  } catch (const std::bad_alloc&) {
+    state_.model.abandon();
+    say_cant_allocate(state_.messages);
+    return kStatusFailed;
+  }
+}
+
+template <typename Model>
+int conversion_into<Model>::convert_tables(const conversion_inputs& inputs) {
   state_.model.start();
   if (read_table(inputs.metabolites, state_.metabolites, read_metabolite_line<Model>) ==
       read_status::error) {
     return read_failed(inputs.abbr_file);
   }
   finish_metabolites(state_, inputs.abbr_file);
+  state_.metabolites_read();
   state_.model.rows_done();
 
   if (read_table(inputs.reactions, state_.reactions, read_reaction_line<Model>) ==
@@ -127,16 +144,23 @@ int conversion_into<Model>::convert(const conversion_inputs& inputs, byte_sink& 
   return kStatusOk;
 }
 
+template <typename Model>
+std::unique_ptr<conversion> make_conversion_into(const run_settings& settings,
+                                                 byte_sink& console_sink) {
+  std::unique_ptr<conversion_into<Model>> run(new (std::nothrow)
+                                                  conversion_into<Model>(settings, console_sink));
+  if (run == nullptr || !run->allocate()) return nullptr;
+  return run;
+}
+
 // The run in the format of the settings, with its memory; null when the
 // memory could not be had.
 std::unique_ptr<conversion> make_conversion(const run_settings& settings, byte_sink& console_sink) {
   switch (settings.format) {
-    case model_format::fixed_mps: {
-      std::unique_ptr<conversion_into<model_writer>> run(
-          new (std::nothrow) conversion_into<model_writer>(settings, console_sink));
-      if (run == nullptr || !run->allocate()) return nullptr;
-      return run;
-    }
+    case model_format::fixed_mps:
+      return make_conversion_into<model_writer>(settings, console_sink);
+    case model_format::free_mps:
+      return make_conversion_into<free_mps_writer>(settings, console_sink);
   }
   return nullptr;
 }
@@ -240,10 +264,20 @@ int convert_files(int argc, const char* const* argv, console& messages, byte_sin
 
   run_settings settings;
   int first = 1;
-  if (is_check_switch(argv[1])) {
-    settings.check_balance = false;
-    first = 2;
-    messages.say(msg::kNoBalanceCheck);
+  for (; first < argc; ++first) {
+    const std::string_view argument = argv[first];
+    if (is_check_switch(argv[first])) {
+      if (settings.check_balance) messages.say(msg::kNoBalanceCheck);
+      settings.check_balance = false;
+    } else if (argument == "--free") {
+      settings = settings_of(model_format::free_mps, settings.check_balance);
+    } else if (argument.starts_with("--")) {
+      // A mistyped option would otherwise be taken for the first table.
+      say_refused(messages, msg::kUnknownOption, argument);
+      return kStatusFailed;
+    } else {
+      break;
+    }
   }
   const char* names[4] = {};
   for (int i = 0; i < 4; ++i) names[i] = first + i < argc ? argv[first + i] : nullptr;

@@ -8,9 +8,10 @@ namespace rxnform {
 
 bool line_reader::allocate(std::size_t longest_line) {
   longest_line_ = longest_line;
+  piece_capacity_ = std::min(longest_line, kBlock);
   block_.reset(new (std::nothrow) char[kBlock]);
   raw_.reset(new (std::nothrow) char[kRawBlock]);
-  piece_.reset(new (std::nothrow) char[longest_line + 1]);
+  piece_.reset(new (std::nothrow) char[piece_capacity_ + 1]);
   return block_ != nullptr && raw_ != nullptr && piece_ != nullptr;
 }
 
@@ -158,6 +159,7 @@ std::size_t line_reader::read_piece() {
     const void* feed = std::memchr(start, '\n', room);
     const std::size_t span =
         feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1 : room;
+    if (length + span > piece_capacity_) grow_piece(length + span);
     if (!std::memchr(start, '\r', span) && !std::memchr(start, '\x1A', span)) {
       std::memcpy(piece_.get() + length, start, span);
       length += span;
@@ -180,6 +182,14 @@ std::size_t line_reader::read_piece() {
     if (feed) break;
   }
   return length;
+}
+
+void line_reader::grow_piece(std::size_t needed) {
+  const std::size_t capacity = std::max(needed, 2 * piece_capacity_);
+  std::unique_ptr<char[]> grown(new char[capacity + 1]);
+  std::memcpy(grown.get(), piece_.get(), piece_capacity_);
+  piece_ = std::move(grown);
+  piece_capacity_ = capacity;
 }
 
 read_status line_reader::read_line(std::string_view& line, int& line_number) {

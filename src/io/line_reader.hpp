@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <string_view>
 
 #include "io/byte_source.hpp"
@@ -19,8 +20,10 @@ enum class read_status { line, end, error };
 class line_reader {
  public:
   // Allocates the buffers once, for lines of at most `longest_line`
-  // characters; false if the memory could not be had. `start` then sets the
-  // reader on each file.
+  // characters; false if the memory could not be had. A longer line is
+  // delivered in pieces of that length. Lines of more than a block's
+  // characters grow the buffer as they come, which throws std::bad_alloc
+  // when the memory can't be had. `start` then sets the reader on each file.
   bool allocate(std::size_t longest_line);
 
   // Reads `source` from its first byte on, with line numbers from 1.
@@ -38,6 +41,7 @@ class line_reader {
   std::size_t decode_utf16(const unsigned char* in, std::size_t length, char* out);
   std::size_t finish_utf16(char* out);
   std::size_t read_piece();
+  void grow_piece(std::size_t needed);
 
   static constexpr std::size_t kBlock = std::size_t{64} * 1024;
   // Raw bytes read at a time: their UTF-16 code units take at most 3/2 as
@@ -58,6 +62,7 @@ class line_reader {
   int lines_delivered_ = 0;        // non-blank lines so far: the last line_number
   std::size_t longest_line_ = 0;   // characters one read delivers
   std::unique_ptr<char[]> piece_;  // one piece of a line as read, line feed included
+  std::size_t piece_capacity_ = 0;  // characters piece_ holds
 };
 
 }  // namespace rxnform

@@ -48,9 +48,10 @@ inline constexpr message<name_field> kBanner{
     {"V"}};
 // The usage text, for fewer than three arguments.
 inline constexpr message<> kUsage{
-    {"Usage: rxnform [-c] abbr_file react_file exch_file mps_file\n"
+    {"Usage: rxnform [-c] [--free] abbr_file react_file exch_file mps_file\n"
      "\n"
      "-c:         do not check chemical balance of reactions (check by default)\n"
+     "--free:     free MPS: whole names, no table limits, all elements and charge\n"
      "abbr_file:  text file, each line shall be <abbr [chemical_formula]>\n"
      "react_file: text file, each line shall be <name reaction>\n"
      "exch_file:  text file, each line shall be <name reaction lower upper>\n"
@@ -97,6 +98,7 @@ inline constexpr message<name_field> kModelDevice{
     {"Model file '", "' is a device that can't be written\n"}, {"F"}};
 inline constexpr message<name_field> kTableIsModel{{"'", "' is a model file, not a table\n"},
                                                    {"F"}};
+inline constexpr message<name_field> kUnknownOption{{"Unknown option '", "'\n"}, {"O"}};
 inline constexpr message<name_field> kArgumentIgnored{
     {"Argument '", "' after mps_file is ignored\n"}, {"A"}};
 inline constexpr message<> kCantAllocate{{"Can't allocate structure(s)\n"}, {}};
@@ -186,6 +188,7 @@ inline constexpr message<> kThankYou{{"Thank you for using the program.\n\n"}, {
 // report's three pieces stand as one line.
 inline constexpr std::array kMessageCatalogue = {
     form_of(msg::kNoBalanceCheck),
+    form_of(msg::kUnknownOption),
     form_of(msg::kArgumentIgnored),
     form_of(msg::kCantOpenFiles),
     form_of(msg::kFileNotFound),

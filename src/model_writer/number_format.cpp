@@ -21,4 +21,9 @@ std::size_t format_number(double value, char* out) {
   return static_cast<std::size_t>(result.ptr - out);
 }
 
+std::size_t format_shortest(double value, char* out) {
+  auto result = std::to_chars(out, out + kNumberChars, value);
+  return static_cast<std::size_t>(result.ptr - out);
+}
+
 }  // namespace rxnform

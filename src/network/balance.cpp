@@ -15,6 +15,16 @@ std::size_t format_balance_sum(double sum, char (&out)[kBalanceSumChars]) {
   return kZero.size();
 }
 
+namespace {
+
+void say_balance_item(console& messages, std::string_view name, double sum) {
+  char number[kBalanceSumChars];
+  messages.add(msg::kBalanceItem, name,
+               std::string_view(number, format_balance_sum(sum, number)));
+}
+
+}  // namespace
+
 bool element_sums::test(int line_number, console& messages) const {
   bool balanced = true;
   // A sum that is not a number is outside the tolerance but exceeds nothing,
@@ -24,11 +34,28 @@ bool element_sums::test(int line_number, console& messages) const {
 
   messages.add(msg::kInequalBalance, line_number);
   for (int e = 0; e < kElementCount; ++e) {
-    if (std::fabs(sum[e]) > kBalanceTolerance) {
-      char number[kBalanceSumChars];
-      messages.add(msg::kBalanceItem, kElementSymbols[e],
-                   std::string_view(number, format_balance_sum(sum[e], number)));
+    if (std::fabs(sum[e]) > kBalanceTolerance) say_balance_item(messages, kElementSymbols[e], sum[e]);
+  }
+  messages.add(msg::kInequalBalanceEnd);
+  messages.end();
+  return false;
+}
+
+bool whole_element_sums::test(int line_number, console& messages) const {
+  auto off = [](double s) { return !(std::fabs(s) <= kBalanceTolerance); };
+  auto is_touched = [this](int e) { return (touched[e / 64] >> (e % 64) & 1) != 0; };
+  bool balanced = !(charge_known && off(charge));
+  for (int e = 0; e < kAllElementCount && balanced; ++e) balanced = !(is_touched(e) && off(sum[e]));
+  if (balanced) return true;
+
+  messages.add(msg::kInequalBalance, line_number);
+  for (int e = 0; e < kAllElementCount; ++e) {
+    if (is_touched(e) && std::fabs(sum[e]) > kBalanceTolerance) {
+      say_balance_item(messages, kAllElementSymbols[e], sum[e]);
     }
+  }
+  if (charge_known && std::fabs(charge) > kBalanceTolerance) {
+    say_balance_item(messages, "charge", charge);
   }
   messages.add(msg::kInequalBalanceEnd);
   messages.end();

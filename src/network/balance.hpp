@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "io/console.hpp"
 #include "network/metabolites.hpp"
@@ -15,12 +16,40 @@ struct element_sums {
   double sum[kElementCount] = {};
 
   // Adds the atoms of one term: its signed coefficient times each atom count.
-  void add_term(const metabolite_entry& metabolite, double signed_coefficient) {
+  void add_term(const metabolite_table& table, int slot, double signed_coefficient) {
+    const metabolite_entry& metabolite = table[slot];
     for (int e = 0; e < kElementCount; ++e)
       sum[e] += signed_coefficient * metabolite.atom_counts[e];
   }
   // True when every sum is within the tolerance; otherwise prints the report
   // naming the line and each element outside it.
+  bool test(int line_number, console& messages) const;
+};
+
+// The balance of one reaction in every element, and in charge while every
+// metabolite of its terms has a charge.
+struct whole_element_sums {
+  double sum[kAllElementCount] = {};
+  std::uint64_t touched[2] = {};  // a bit per element a term has added to
+  double charge = 0;
+  bool charge_known = true;  // every term so far has a charge
+
+  void add_term(const whole_metabolite_table& table, int slot, double signed_coefficient) {
+    const whole_metabolite_entry& metabolite = table[slot];
+    const atom_count* atoms = table.atoms().data() + metabolite.first_atom;
+    for (std::uint32_t i = 0; i < metabolite.kinds; ++i) {
+      const int e = atoms[i].element;
+      sum[e] += signed_coefficient * atoms[i].count;
+      touched[e / 64] |= std::uint64_t{1} << (e % 64);
+    }
+    if (metabolite.charged) {
+      charge += signed_coefficient * metabolite.charge;
+    } else {
+      charge_known = false;
+    }
+  }
+  // As element_sums::test, with the elements in their list's order and then
+  // the charge, when it is known, as one more item.
   bool test(int line_number, console& messages) const;
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 
+#include "model_writer/free_mps_writer.hpp"
 #include "model_writer/model_writer.hpp"
 #include "network/number_reader.hpp"
 #include "network/run_state.hpp"
@@ -16,9 +18,8 @@ namespace {
 // again, the "<==>" symbol. Every problem is a warning: the line is written
 // all the same. Returns the text after the symbol's '>', where the bounds
 // stand, or nothing when there is no '>' or no text at all.
-std::optional<std::string_view> check_reaction_text(const exchange_entry& exchange,
-                                                    std::string_view text, int line_number,
-                                                    console& messages) {
+std::optional<std::string_view> check_reaction_text(std::string_view column, std::string_view text,
+                                                    int line_number, console& messages) {
   const std::size_t start = skip_space(text, 0);
   if (start == text.size()) return std::nullopt;  // no reaction text: no checks
 
@@ -27,7 +28,7 @@ std::optional<std::string_view> check_reaction_text(const exchange_entry& exchan
   }
   std::size_t pos = std::min(start + 3, text.size());
   const std::string_view metabolite = next_field(text, pos);
-  if (metabolite != std::string_view(exchange.column_name).substr(1)) {
+  if (metabolite != column.substr(1)) {
     messages.say(msg::kInconsistentExchangeNames, line_number);
   }
 
@@ -42,12 +43,13 @@ std::optional<std::string_view> check_reaction_text(const exchange_entry& exchan
   return text.substr(symbol_end + 1);
 }
 
-// Reads the two bounds, single-precision values widened when stored; a bound
-// that can't be read keeps its free value, with a warning.
-void read_bounds(exchange_entry& exchange, std::string_view bounds, int line_number,
-                 console& messages) {
-  float lower = 0;
-  float upper = 0;
+// Reads the two bounds as values of type `Value` (single precision in the
+// fixed format, widened when stored); a bound that can't be read keeps its
+// free value, with a warning.
+template <typename Value, typename Exchange>
+void read_bounds(Exchange& exchange, std::string_view bounds, int line_number, console& messages) {
+  Value lower = 0;
+  Value upper = 0;
   int read = 0;
   // A bound that runs on into text ("1,000", "-2,5", "10abc") was cut
   // short where the number stopped: told as a bound that could not be read.
@@ -71,7 +73,7 @@ void read_bounds(exchange_entry& exchange, std::string_view bounds, int line_num
 
 template <typename Model>
 void read_exchange_line(run_state<Model>& run, std::string_view line, int line_number) {
-  exchange_entry& exchange = run.exchanges.add();
+  auto& exchange = run.exchanges.add();
   if (!line.starts_with("EX_")) {
     run.messages.say(msg::kInvalidExchangeName, line_number);
     return;
@@ -86,11 +88,15 @@ void read_exchange_line(run_state<Model>& run, std::string_view line, int line_n
   const std::string_view name = field.substr(0, paren);  // '_' and the metabolite part
   const std::size_t longest = run.settings.limits.name;
   if (name.size() > longest) run.messages.say(msg::kExchangeNameTooLong, line_number);
-  store_field(exchange.column_name, name, longest);
-  exchange.column_name[0] = 'X';  // in place of the '_'
+  // The column: 'X' in place of the '_'.
+  char built[kLongestName];
+  const std::size_t length = std::min({name.size(), longest, sizeof built});
+  std::copy_n(name.begin(), length, built);
+  built[0] = 'X';
+  const std::string_view column =
+      run.keep_name(exchange.column_name, std::string_view(built, length));
   exchange.lower_bound = -kFreeBound;
   exchange.upper_bound = kFreeBound;
-  const std::string_view column = exchange.column_name;
   // A column of a name already used: LP readers refuse the model.
   const int slot = run.exchanges.count() - 1;
   if (run.exchange_columns.insert(column, slot) != slot || run.reaction_names.find(column) >= 0) {
@@ -101,10 +107,13 @@ void read_exchange_line(run_state<Model>& run, std::string_view line, int line_n
   // but never starts beyond the end of the line.
   const std::size_t text_start = std::min(2 + paren + 3, line.size());
   const std::optional<std::string_view> bounds =
-      check_reaction_text(exchange, line.substr(text_start), line_number, run.messages);
-  if (bounds) read_bounds(exchange, *bounds, line_number, run.messages);
+      check_reaction_text(column, line.substr(text_start), line_number, run.messages);
+  if (bounds) {
+    using value = std::conditional_t<Model::kWholeNames, double, float>;
+    read_bounds<value>(exchange, *bounds, line_number, run.messages);
+  }
 
-  char row_text[sizeof exchange.column_name];  // the metabolite part and "e"
+  char row_text[kLongestName];  // the metabolite part and "e"
   std::copy(column.begin() + 1, column.end(), row_text);
   row_text[column.size() - 1] = 'e';
   const std::string_view row(row_text, column.size());
@@ -119,10 +128,10 @@ template <typename Model>
 void write_exchange_bounds(run_state<Model>& run, std::string_view file_name) {
   int accepted = 0;
   for (int slot = 0; slot < run.exchanges.count(); ++slot) {
-    const exchange_entry& exchange = run.exchanges[slot];
-    if (exchange.column_name[0] == '\0') continue;  // rejected line: it has no column
-    run.model.bound(bound_type::lower, exchange.column_name, exchange.lower_bound);
-    run.model.bound(bound_type::upper, exchange.column_name, exchange.upper_bound);
+    const auto& exchange = run.exchanges[slot];
+    const std::string_view column = exchange.column_name;
+    if (column.empty()) continue;  // rejected line: it has no column
+    run.model.exchange_bounds(column, exchange.lower_bound, exchange.upper_bound);
     ++accepted;
   }
   run.messages.say(msg::kExchangesAccepted, accepted, file_name);
@@ -131,5 +140,7 @@ void write_exchange_bounds(run_state<Model>& run, std::string_view file_name) {
 // The formats a model is written in.
 template void read_exchange_line(run_state<model_writer>&, std::string_view, int);
 template void write_exchange_bounds(run_state<model_writer>&, std::string_view);
+template void read_exchange_line(run_state<free_mps_writer>&, std::string_view, int);
+template void write_exchange_bounds(run_state<free_mps_writer>&, std::string_view);
 
 }  // namespace rxnform

@@ -21,6 +21,13 @@ struct exchange_entry {
 
 using exchange_table = fixed_table<exchange_entry>;
 
+// The whole-name formats read the bounds as doubles.
+struct whole_exchange_entry {
+  std::string_view column_name;  // 'X' and the metabolite part; empty for a rejected line
+  double lower_bound;            // -1e30 until read
+  double upper_bound;            // 1e30 until read
+};
+
 // One non-blank line of the exchange file.
 // An accepted line writes its column's entry at once; its bounds wait for the
 // BOUNDS section.

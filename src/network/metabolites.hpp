@@ -1,28 +1,25 @@
-// The metabolite table: one metabolite per line, an abbreviation and an
-// optional chemical formula. Each metabolite is a row of the model; the
-// first row written is the objective row.
+// The metabolite table: one metabolite per line, an abbreviation, an
+// optional chemical formula and, in the whole-name formats, an optional
+// charge. Each metabolite is a row of the model; the first row written is
+// the objective row.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "io/console.hpp"
 #include "model_writer/names.hpp"
+#include "network/elements.hpp"
 #include "network/fixed_table.hpp"
 #include "network/name_index.hpp"
+#include "network/whole_names.hpp"
 
 namespace rxnform {
 
 template <typename Model>
 struct run_state;
-
-// The elements of the balance check, in the order used everywhere an element
-// list stands: counts, sums, the balance report and the formula symbols.
-constexpr int kElementCount = 13;
-constexpr std::array<std::string_view, kElementCount> kElementSymbols = {
-    "C", "O", "H", "N", "P", "S", "Co", "Fe", "K", "X", "R", "Na", "Se"};
 
 struct metabolite_entry {
   char abbreviation[kNameField];            // the row name, at most 8 characters
@@ -42,14 +39,49 @@ class metabolite_table : public fixed_table<metabolite_entry> {
   // The slot of the first entry whose abbreviation equals `name` exactly, or -1.
   int find(std::string_view name) const { return names_.find(name); }
 
+  // Sets the atom counts of the entry in `slot` from its formula field, as
+  // parse_formula reads it with the thirteen elements.
+  void read_formula(int slot, std::string_view formula, int line_number, console& messages) {
+    parse_formula(kThirteenElements, formula, line_number, (*this)[slot].atom_counts, messages,
+                  [](int) {});
+  }
+
  private:
   name_index names_;
 };
 
-// Sets the atom counts of one formula field. Stops at the first unknown or
-// repeated symbol, keeping the counts already set, and says so on the console.
-void parse_formula(std::string_view formula, int line_number,
-                   std::int32_t (&atom_counts)[kElementCount], console& messages);
+// One element's atoms in a molecule.
+struct atom_count {
+  std::int32_t element;  // its place in kAllElementSymbols
+  std::int32_t count;    // not 0
+};
+
+struct whole_metabolite_entry {
+  std::string_view abbreviation;  // the row name, at most kLongestName characters
+  std::uint32_t first_atom;       // its atoms: atoms()[first_atom] on, `kinds` of them
+  std::uint32_t kinds;
+  double charge;  // when `charged`
+  bool charged;   // the table gives a charge
+};
+
+// The metabolite table of the whole-name formats: any number of lines, whole
+// names, every element, and charges.
+class whole_metabolite_table : public growing_table<whole_metabolite_entry> {
+ public:
+  bool allocate(int) { return true; }
+  bool index(int slot) { return names_.insert((*this)[slot].abbreviation, slot) == slot; }
+  int find(std::string_view name) const { return names_.find(name); }
+
+  // Sets the atoms of the entry in `slot` from its formula field, as
+  // parse_formula reads it with every element.
+  void read_formula(int slot, std::string_view formula, int line_number, console& messages);
+
+  const std::vector<atom_count>& atoms() const { return atoms_; }
+
+ private:
+  whole_name_index names_;
+  std::vector<atom_count> atoms_;  // of every entry, each entry's together
+};
 
 // One non-blank line of the metabolite file: its entry and its row. A
 // formula of the limits' long_formula characters or more is reported as too

@@ -3,7 +3,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
+#include "model_writer/free_mps_writer.hpp"
 #include "model_writer/model_writer.hpp"
 #include "network/balance.hpp"
 #include "network/number_reader.hpp"
@@ -82,9 +84,9 @@ bool read_plain_coefficient(std::string_view equation, std::size_t& pos, double&
 // Scans the equation term by term, writing one entry per metabolite term.
 // One loop reads the arrows and every term: it runs once per term of the
 // network, and kept whole it runs faster (bench/run.sh).
-template <typename Model>
-parse_result parse_equation(run_state<Model>& run, reaction_entry& reaction,
-                            std::string_view equation, int line_number, element_sums& sums) {
+template <typename Model, typename Reaction, typename Sums>
+parse_result parse_equation(run_state<Model>& run, Reaction& reaction, std::string_view equation,
+                            int line_number, Sums& sums) {
   console& messages = run.messages;
   // The longest term name built (a name and an appended "e"); anything
   // longer can match no abbreviation.
@@ -169,7 +171,7 @@ parse_result parse_equation(run_state<Model>& run, reaction_entry& reaction,
       return parse_result::abandoned;
     }
     // The name as built: the text itself, or a copy with the "e" appended.
-    char built[kMaxName + 1];
+    char built[kLongestName + 2];
     std::string_view name = text;
     if (extracellular) {
       for (std::size_t i = 0; i < text.size(); ++i) built[i] = text[i];
@@ -183,7 +185,7 @@ parse_result parse_equation(run_state<Model>& run, reaction_entry& reaction,
       return parse_result::abandoned;
     }
     const double value = side_sign * coefficient;
-    if (run.settings.check_balance) sums.add_term(run.metabolites[slot], value);
+    if (run.settings.check_balance) sums.add_term(run.metabolites, slot, value);
     run.model.entry(column, name, value);
     if (run.row_marks[slot] != line_number) {
       run.row_marks[slot] = line_number;
@@ -200,12 +202,12 @@ parse_result parse_equation(run_state<Model>& run, reaction_entry& reaction,
 template <typename Model>
 void read_reaction_line(run_state<Model>& run, std::string_view line, int line_number) {
   const table_limits& limits = run.settings.limits;
-  reaction_entry& reaction = run.reactions.add();
+  auto& reaction = run.reactions.add();
   std::size_t pos = 0;
   std::string_view name = next_field(line, pos);
   if (name.empty()) return;  // only white space: the slot stays empty
   if (name.size() > limits.name) run.messages.say(msg::kReactionNameTooLong, line_number);
-  const std::string_view stored_name = store_field(reaction.name, name, limits.name);
+  const std::string_view stored_name = run.keep_name(reaction.name, name);
   // Two columns of one name: every LP reader takes them as one reaction.
   const int slot = run.reactions.count() - 1;
   if (run.reaction_names.insert(stored_name, slot) != slot) {
@@ -218,7 +220,7 @@ void read_reaction_line(run_state<Model>& run, std::string_view line, int line_n
   if (equation.size() >= limits.long_equation) run.messages.say(msg::kReactionTooLong, line_number);
   if (skip_space(equation, 0) == equation.size()) return;  // no equation: not tested, not counted
 
-  element_sums sums;
+  std::conditional_t<Model::kWholeNames, whole_element_sums, element_sums> sums;
   if (parse_equation(run, reaction, equation, line_number, sums) == parse_result::abandoned) return;
   if (!run.settings.check_balance || sums.test(line_number, run.messages)) {
     ++run.balanced_reactions;
@@ -240,10 +242,9 @@ template <typename Model>
 void write_reversible_bounds(run_state<Model>& run) {
   int pairs = 0;
   for (int slot = 0; slot < run.reactions.count(); ++slot) {
-    const reaction_entry& reaction = run.reactions[slot];
+    const auto& reaction = run.reactions[slot];
     if (!reaction.reversible) continue;
-    run.model.bound(bound_type::lower, reaction.name, -kFreeBound);
-    run.model.bound(bound_type::upper, reaction.name, kFreeBound);
+    run.model.reversible_bounds(reaction.name);
     ++pairs;
   }
   run.messages.say(msg::kBoundPairsAdded, pairs);
@@ -253,5 +254,8 @@ void write_reversible_bounds(run_state<Model>& run) {
 template void read_reaction_line(run_state<model_writer>&, std::string_view, int);
 template void finish_reactions(run_state<model_writer>&, std::string_view);
 template void write_reversible_bounds(run_state<model_writer>&);
+template void read_reaction_line(run_state<free_mps_writer>&, std::string_view, int);
+template void finish_reactions(run_state<free_mps_writer>&, std::string_view);
+template void write_reversible_bounds(run_state<free_mps_writer>&);
 
 }  // namespace rxnform

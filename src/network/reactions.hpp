@@ -20,6 +20,11 @@ struct reaction_entry {
 
 using reaction_table = fixed_table<reaction_entry>;
 
+struct whole_reaction_entry {
+  bool reversible;        // once a "<==>" arrow has been met
+  std::string_view name;  // the column name, at most kLongestName characters
+};
+
 // One non-blank line of the reaction file. Its entries go to the model as
 // the equation is scanned. An equation of the limits' long_equation
 // characters or more (the blanks after the name counted) is reported as too

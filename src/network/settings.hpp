@@ -1,9 +1,13 @@
 // The settings of a run: whether the balance is checked, the format of the
 // model, and the limits of the tables and their lines. The fixed format's
-// limits are those of the tables of fixed capacity and fixed-width names.
+// limits are those of the tables of fixed capacity and fixed-width names;
+// the whole-name formats lift them.
 #pragma once
 
 #include <cstddef>
+#include <limits>
+
+#include "model_writer/names.hpp"
 
 namespace rxnform {
 
@@ -25,13 +29,31 @@ inline constexpr table_limits kFixedLimits{.metabolites = 1000,
                                            .long_equation = 1024,
                                            .line = 2047};
 
+// The whole-name formats: tables that grow with their files, names up to
+// kLongestName characters, no line split and nothing reported as too long.
+inline constexpr table_limits kWholeNameLimits{
+    .metabolites = std::numeric_limits<int>::max(),
+    .reactions = std::numeric_limits<int>::max(),
+    .exchanges = std::numeric_limits<int>::max(),
+    .name = kLongestName,
+    .long_formula = std::numeric_limits<std::size_t>::max(),
+    .long_equation = std::numeric_limits<std::size_t>::max(),
+    .line = std::numeric_limits<std::size_t>::max()};
+
 // The formats a model can be written in.
-enum class model_format { fixed_mps };
+enum class model_format { fixed_mps, free_mps };
 
 struct run_settings {
   bool check_balance = true;  // off with the -c switch: no formulas, no sums
   model_format format = model_format::fixed_mps;
   table_limits limits = kFixedLimits;
 };
+
+// The settings of a run in `format`, with the limits of its tables.
+constexpr run_settings settings_of(model_format format, bool check_balance) {
+  return {.check_balance = check_balance,
+          .format = format,
+          .limits = format == model_format::fixed_mps ? kFixedLimits : kWholeNameLimits};
+}
 
 }  // namespace rxnform

@@ -1,0 +1,134 @@
+// The model file in free MPS format: the records of the fixed format, laid
+// out in the same columns, except that a longer name or value widens its
+// field instead of being cut, and every value is written as the shortest
+// text that reads back as the same double. A network whose names have at
+// most 8 characters and whose values print in 12 gives the fixed format's
+// layout line for line.
+//
+//            1         2         3
+//   123456789012345678901234567890123456
+//    N  g6p                               row
+//       PGI       g6p                 -1  entry: column field 8, row field 8,
+//                                                value field 12, 2 blanks apart
+//    LO BND       Xglc               -10  bound: name field 8, value field 12
+//    FR BND       PGI                     free both ways
+//    MI BND       Xglc                    free below
+//
+// Bounds are written as every reader of the format takes them: a free
+// column is FR, a lower bound at minus infinity MI, an upper bound at plus
+// infinity no line at all (no bound is the default above).
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "io/byte_sink.hpp"
+#include "model_writer/mps_lines.hpp"
+#include "model_writer/names.hpp"
+#include "model_writer/number_format.hpp"
+#include "model_writer/value_cache.hpp"
+
+namespace rxnform {
+
+class free_mps_writer {
+ public:
+  // The tables keep whole names, up to kLongestName characters.
+  static constexpr bool kWholeNames = true;
+
+  bool allocate() { return lines_.allocate(); }
+  void open(byte_sink& sink) { lines_.open(sink); }
+
+  void start() { lines_.start(); }
+  void rows_done() { lines_.rows_done(); }
+  void reactions_done() { lines_.reactions_done(); }
+  void exchanges_done() { lines_.exchanges_done(); }
+  void exchange_bounds_done() { lines_.exchange_bounds_done(); }
+  void end() { lines_.end(); }
+
+  // The records; every name has at most kLongestName characters. The first
+  // row is the objective row ('N'), every later one an equality row ('E').
+  void row(std::string_view name) {
+    assert(name.size() <= kLongestName);
+    char* out = lines_.line_start(kLongestRecord);
+    std::memcpy(out, objective_written_ ? " E  " : " N  ", 4);
+    objective_written_ = true;
+    std::memcpy(out + 4, name.data(), name.size());
+    lines_.end_line(4 + name.size());
+  }
+  void entry(std::string_view column, std::string_view row, double value) {
+    assert(column.size() <= kLongestName);
+    char* out = lines_.line_start(kLongestRecord);
+    const std::size_t row_at = 4 + field_width(column.size(), kNameWidth);
+    std::memset(out, ' ', row_at);
+    std::memcpy(out + 4, column.data(), column.size());
+    put_name_and_value(out, row_at, row, value);
+  }
+  // An exchange column's bounds: an infinite bound is the format's own.
+  void exchange_bounds(std::string_view column, double lower, double upper) {
+    const bool free_below = lower <= -kFreeBound;
+    const bool free_above = upper >= kFreeBound;
+    if (free_below && free_above) {
+      bound_line(" FR BND       ", column);
+      return;
+    }
+    if (free_below) {
+      bound_line(" MI BND       ", column);
+    } else {
+      bound(" LO BND       ", column, lower);
+    }
+    if (!free_above) bound(" UP BND       ", column, upper);
+  }
+  void reversible_bounds(std::string_view column) { bound_line(" FR BND       ", column); }
+
+  int lines_written() const { return lines_.lines_written(); }
+  bool finish() { return lines_.finish(); }
+  void abandon() { lines_.abandon(); }
+
+ private:
+  static constexpr std::size_t kNameWidth = 8;    // a name's field at its narrowest
+  static constexpr std::size_t kValueWidth = 12;  // a value's field at its narrowest
+  static constexpr std::size_t kGap = 2;          // blanks between two fields
+  static constexpr std::size_t kBoundNameAt = 14;
+  // Two whole names and a value with their fields' blanks.
+  static constexpr std::size_t kLongestRecord =
+      4 + 2 * (kLongestName + kGap) + std::max(kNumberChars, kValueWidth);
+
+  // A field and the blanks that follow it: widened to fit its text.
+  static std::size_t field_width(std::size_t length, std::size_t narrowest) {
+    return std::max(length, narrowest) + kGap;
+  }
+  // The name at `name_at` and the value right-justified in its field after
+  // it, on a line whose first `name_at` columns are already laid out.
+  void put_name_and_value(char* out, std::size_t name_at, std::string_view name, double value) {
+    assert(name.size() <= kLongestName);
+    const std::string_view text = values_.text(value);
+    const std::size_t value_at = name_at + field_width(name.size(), kNameWidth);
+    const std::size_t value_end = value_at + std::max(text.size(), kValueWidth);
+    std::memset(out + name_at, ' ', value_end - name_at);
+    std::memcpy(out + name_at, name.data(), name.size());
+    std::memcpy(out + value_end - text.size(), text.data(), text.size());
+    lines_.end_line(value_end);
+  }
+  void bound(std::string_view type, std::string_view column, double value) {
+    char* out = lines_.line_start(kLongestRecord);
+    std::memcpy(out, type.data(), kBoundNameAt);
+    put_name_and_value(out, kBoundNameAt, column, value);
+  }
+  void bound_line(std::string_view type, std::string_view column) {
+    assert(column.size() <= kLongestName);
+    char* out = lines_.line_start(kLongestRecord);
+    std::memcpy(out, type.data(), kBoundNameAt);
+    std::memcpy(out + kBoundNameAt, column.data(), column.size());
+    lines_.end_line(kBoundNameAt + column.size());
+  }
+
+  mps_lines lines_;
+  bool objective_written_ = false;  // the first row record has been written
+  value_cache<format_shortest> values_;
+};
+
+}  // namespace rxnform
