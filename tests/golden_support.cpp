@@ -65,11 +65,14 @@ std::string console_of(const console_summary& summary, const std::string& model)
   return console;
 }
 
+#include "golden_free_cases.inc"
+
 const std::vector<golden_case>& golden_cases() {
   static const std::vector<golden_case> cases = [] {
     std::vector<golden_case> all = {
 #include "golden_cases.inc"
     };
+    for (golden_case& c : free_format_cases()) all.push_back(std::move(c));
     for (golden_case& c : all) {
       if (c.summary) c.console = console_of(*c.summary, c.model);
     }

@@ -34,7 +34,8 @@ TEST_P(Golden, Case) {
   }
   {
     SCOPED_TRACE("in process, on memory");
-    conversion_result result = convert_in_memory(c.abbr, c.react, c.exch, c.check_balance, c.format);
+    conversion_result result =
+        convert_in_memory(c.abbr, c.react, c.exch, c.check_balance, c.format);
     EXPECT_EQ(result.console, c.console);
     EXPECT_EQ(fault_in_writes(result.console_writes), "");
     EXPECT_EQ(result.model, with_crlf(c.model));

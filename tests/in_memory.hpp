@@ -21,10 +21,9 @@ struct conversion_result {
   std::vector<std::string> console_writes;  // each write apart
 };
 
-inline conversion_result convert_in_memory(std::string_view abbr, std::string_view react,
-                                           std::string_view exch, bool check_balance = true,
-                                           rxnform::model_format format =
-                                               rxnform::model_format::fixed_mps) {
+inline conversion_result convert_in_memory(
+    std::string_view abbr, std::string_view react, std::string_view exch, bool check_balance = true,
+    rxnform::model_format format = rxnform::model_format::fixed_mps) {
   rxnform::memory_source metabolites(abbr), reactions(react), exchanges(exch);
   rxnform::string_sink model;
   recording_sink console;

@@ -76,8 +76,9 @@ TEST(Formula, AllElementsFromTheirSymbols) {
   const std::vector<formula_case> cases = {
       {"NaCl", {{"Na", 1}, {"Cl", 1}}, ""},
       {"C55H72MgN4O5", {{"C", 55}, {"H", 72}, {"Mg", 1}, {"N", 4}, {"O", 5}}, ""},
-      {"CuZnHgW2MoXeRX", {{"Cu", 1}, {"Zn", 1}, {"Hg", 1}, {"W", 2}, {"Mo", 1}, {"Xe", 1},
-                          {"R", 1}, {"X", 1}}, ""},
+      {"CuZnHgW2MoXeRX",
+       {{"Cu", 1}, {"Zn", 1}, {"Hg", 1}, {"W", 2}, {"Mo", 1}, {"Xe", 1}, {"R", 1}, {"X", 1}},
+       ""},
       {"HOs", {{"H", 1}, {"Os", 1}}, ""},  // not H, O and an unknown s
       {"CoC", {{"Co", 1}, {"C", 1}}, ""},
       {"Cx2", {}, "Unknown atom C in line 3\n"},
@@ -195,6 +196,30 @@ TEST(Capacity, ExchangeLinesLeftOutAreTold) {
         c.told);
     EXPECT_EQ(out.console.find("late"), std::string::npos);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The free format's tables grow with their files: 50,000 metabolites, the
+// names told apart by their last characters, every line kept.
+TEST(Capacity, FreeFormatTablesGrowWithTheirFiles) {
+  const std::string prefix = "metabolite_of_a_long_name_";
+  rxnform_test::conversion_result out = rxnform_test::convert_in_memory(
+      "obj\n" + numbered(prefix, 50000, " C1 0"), numbered("R", 60000, " " + prefix + "0 <==> obj"),
+      numbered("EX_" + prefix, 600, "(e) [e] " + prefix + " <==> 0 1"), true,
+      rxnform::model_format::free_mps);
+  EXPECT_EQ(out.console.find("Too many"), std::string::npos);
+  EXPECT_NE(out.console.find("50001 metabolites accepted"), std::string::npos);
+  EXPECT_NE(out.console.find("60000 reactions accepted from file 'react.txt', 0 have proper"),
+            std::string::npos);
+  EXPECT_NE(out.console.find("600 exchange reactions with bounds accepted"), std::string::npos);
+  EXPECT_NE(out.console.find("Unknown exchange metabolite '" + prefix + "599e' in line 600\n"),
+            std::string::npos);
+  EXPECT_NE(out.model.find(" E  " + prefix + "49999\r\n"), std::string::npos);
+  EXPECT_NE(out.model.find(" FR BND       R59999\r\n"), std::string::npos);
+  EXPECT_NE(out.model.find("    R59999    obj                  1\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include <cstddef>
 #include <memory>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "io/byte_source.hpp"
 
@@ -57,11 +57,11 @@ class line_reader {
   bool source_done_ = false;       // the source has no further byte
   bool ended_ = false;             // end of data, 0x1A, or an error met
   encoding encoding_ = encoding::utf8;
-  int odd_byte_ = -1;              // UTF-16: first byte of a code unit split between reads
-  unsigned high_surrogate_ = 0;    // UTF-16: waiting for its low half
-  int lines_delivered_ = 0;        // non-blank lines so far: the last line_number
-  std::size_t longest_line_ = 0;   // characters one read delivers
-  std::unique_ptr<char[]> piece_;  // one piece of a line as read, line feed included
+  int odd_byte_ = -1;               // UTF-16: first byte of a code unit split between reads
+  unsigned high_surrogate_ = 0;     // UTF-16: waiting for its low half
+  int lines_delivered_ = 0;         // non-blank lines so far: the last line_number
+  std::size_t longest_line_ = 0;    // characters one read delivers
+  std::unique_ptr<char[]> piece_;   // one piece of a line as read, line feed included
   std::size_t piece_capacity_ = 0;  // characters piece_ holds
 };
 

@@ -63,7 +63,9 @@ class model_writer {
   }
   // A reversible reaction's column, free both ways: the LO and UP pair of
   // the free bound.
-  void reversible_bounds(std::string_view column) { exchange_bounds(column, -kFreeBound, kFreeBound); }
+  void reversible_bounds(std::string_view column) {
+    exchange_bounds(column, -kFreeBound, kFreeBound);
+  }
 
   int lines_written() const { return lines_.lines_written(); }
   bool finish() { return lines_.finish(); }

@@ -19,8 +19,7 @@ namespace {
 
 void say_balance_item(console& messages, std::string_view name, double sum) {
   char number[kBalanceSumChars];
-  messages.add(msg::kBalanceItem, name,
-               std::string_view(number, format_balance_sum(sum, number)));
+  messages.add(msg::kBalanceItem, name, std::string_view(number, format_balance_sum(sum, number)));
 }
 
 }  // namespace
@@ -34,7 +33,8 @@ bool element_sums::test(int line_number, console& messages) const {
 
   messages.add(msg::kInequalBalance, line_number);
   for (int e = 0; e < kElementCount; ++e) {
-    if (std::fabs(sum[e]) > kBalanceTolerance) say_balance_item(messages, kElementSymbols[e], sum[e]);
+    if (std::fabs(sum[e]) > kBalanceTolerance)
+      say_balance_item(messages, kElementSymbols[e], sum[e]);
   }
   messages.add(msg::kInequalBalanceEnd);
   messages.end();

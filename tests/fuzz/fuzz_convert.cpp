@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <string>
@@ -141,6 +142,111 @@ void check_model(std::string_view model, std::string_view console, const table_t
           console);
 }
 
+// The fields of a free-format record, split at white space.
+std::vector<std::string_view> fields_of(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    while (pos < line.size() && line[pos] == ' ') ++pos;
+    const std::size_t start = pos;
+    while (pos < line.size() && line[pos] != ' ') ++pos;
+    if (pos > start) fields.push_back(line.substr(start, pos - start));
+  }
+  return fields;
+}
+
+// A value as the free format writes it: text that reads back whole.
+bool is_value(std::string_view text) {
+  if (text == "inf" || text == "-inf" || text == "nan" || text == "-nan") return true;
+  const std::string copy(text);
+  char* end = nullptr;
+  std::strtod(copy.c_str(), &end);
+  return !copy.empty() && end == copy.c_str() + copy.size();
+}
+
+// The free-format model: the fixed one's sections, whole names, values that
+// read back, FR and MI bounds. Returns its entries, column and row, in order.
+std::vector<std::string> check_free_model(std::string_view model, std::string_view console) {
+  require(model.ends_with("ENDATA\r\n"), "free model does not end with ENDATA CR LF", model);
+  require(model.find('\0') == std::string_view::npos, "NUL byte in the free model");
+  std::vector<std::string> entries;
+  int lines = 0;
+  int section = 0;
+  std::size_t pos = 0;
+  while (pos < model.size()) {
+    const std::size_t end = model.find("\r\n", pos);
+    require(end != std::string_view::npos, "free model line without CR LF", model.substr(pos));
+    const std::string_view line = model.substr(pos, end - pos);
+    pos = end + 2;
+    ++lines;
+    if (line == "COLUMNS") section = 1;
+    if (line == "BOUNDS") section = 2;
+    if (line.empty() || line[0] != ' ') continue;  // the fixed lines
+    const std::vector<std::string_view> fields = fields_of(line);
+    for (std::string_view field : fields) {
+      require(field.size() <= 255, "free model name longer than 255", line);
+      require(field.find_first_of("\t\n\v\f\r") == std::string_view::npos,
+              "white space in a free model name", line);
+    }
+    if (section == 0) {
+      require(fields.size() == 2 && (fields[0] == "N" || fields[0] == "E") && line[4] != ' ',
+              "malformed free row record", line);
+    } else if (section == 1) {
+      require(
+          fields.size() == 3 && line.starts_with("    ") && line[4] != ' ' && is_value(fields[2]),
+          "malformed free entry record", line);
+      entries.push_back(std::string(fields[0]) + " " + std::string(fields[1]));
+    } else {
+      const bool valued =
+          fields.size() == 4 && (fields[0] == "LO" || fields[0] == "UP") && is_value(fields[3]);
+      const bool free = fields.size() == 3 && (fields[0] == "FR" || fields[0] == "MI");
+      require((valued || free) && fields[1] == "BND" && line[14] != ' ',
+              "malformed free bound record", line);
+    }
+  }
+  const std::string total =
+      "Total " + std::to_string(lines) + " lines written into file 'model.mps'\n";
+  require(console.find(total) != std::string_view::npos, "free line total does not match", console);
+  return entries;
+}
+
+// The console without its line total.
+std::string without_total(const std::string& console) {
+  const std::size_t at = console.find("Total ");
+  if (at == std::string::npos) return console;
+  return console.substr(0, at) + console.substr(console.find('\n', at) + 1);
+}
+
+// The free format on the same tables: a sound model; without the balance
+// check and with no name cut or table full in the fixed run, the same
+// messages and the same entries in the same order.
+void run_free(std::string_view abbr, std::string_view react, std::string_view exch,
+              bool check_balance, const rxnform_test::conversion_result& fixed) {
+  const rxnform_test::conversion_result run = rxnform_test::convert_in_memory(
+      abbr, react, exch, check_balance, rxnform::model_format::free_mps);
+  require(run.status == 0, "free status is not 0", run.console);
+  check_console(run.console);
+  const std::vector<std::string> entries = check_free_model(run.model, run.console);
+  const bool limits_met = fixed.console.find("too long") != std::string::npos ||
+                          fixed.console.find("Too many") != std::string::npos;
+  if (check_balance || limits_met) return;
+  require(without_total(run.console) == without_total(fixed.console),
+          "free format gives other messages", run.console);
+  std::vector<std::string> fixed_entries;
+  std::size_t pos = fixed.model.find("COLUMNS\r\n");
+  const std::size_t end = fixed.model.find("RHS\r\n");
+  while (pos < end) {
+    pos = fixed.model.find("\r\n", pos) + 2;
+    const std::string_view line =
+        std::string_view(fixed.model).substr(pos, fixed.model.find("\r\n", pos) - pos);
+    if (line.starts_with("    ")) {
+      const std::vector<std::string_view> fields = fields_of(line);
+      fixed_entries.push_back(std::string(fields[0]) + " " + std::string(fields[1]));
+    }
+  }
+  require(entries == fixed_entries, "free format gives other entries", run.model);
+}
+
 void run_once(std::string_view abbr, std::string_view react, std::string_view exch,
               bool check_balance) {
   const rxnform_test::conversion_result run =
@@ -148,6 +254,7 @@ void run_once(std::string_view abbr, std::string_view react, std::string_view ex
   require(run.status == 0, "status is not 0", run.console);
   check_console(run.console);
   check_model(run.model, run.console, as_read(abbr), as_read(react), as_read(exch));
+  run_free(abbr, react, exch, check_balance, run);
 
   const bool little_endian = (abbr.size() + react.size() + exch.size()) % 2 == 0;
   const auto abbr16 = rxnform_test::unicode_text(abbr, little_endian);
