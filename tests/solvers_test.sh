@@ -97,6 +97,32 @@ check_filtered "$work/tables_free_lower" free_lower_bound 1000
 variant unbounded 'EX_glc(e)' 'EX_lac(e) [e] lac <==> 0 1e30' 'EX_h(e) [e] h <==> -1e30 1e30'
 check_filtered "$work/tables_unbounded" unbounded unbounded
 
+# The free format (--free) writes free bounds as FR, MI or no line at all:
+# every reader, plain glpsol too, takes the same LP with no filter.
+check_free() {
+  local tables=$1 name=$2 expected=$3 dir="$work/free_$2"
+  start_case "$name, --free: $expected (lp_solve -fmps, clp, plain glpsol --freemps)"
+  mkdir -p "$dir"
+  "$rxnform" --free "$tables/metabolites.txt" "$tables/reactions.txt" "$tables/exchanges.txt" \
+    "$dir/model.mps" >"$dir/rxnform.out" || { fail "$name: rxnform --free failed"; return; }
+  local lps clp_value glpk
+  lps=$(lp_solve -fmps "$dir/model.mps" -max -S1 2>&1 |
+        awk '/^Value of objective function:/ {print $5 + 0} /unbounded/ {print "unbounded"}')
+  clp_value=$(clp "$dir/model.mps" -maximize -dualsimplex 2>&1 |
+              awk '/^Optimal objective/ {print $3} /^DualInfeasible/ {print "unbounded"}')
+  glpsol --freemps "$dir/model.mps" --max -o "$dir/glpk.sol" >"$dir/glpk.log" 2>&1
+  glpk=$(awk '/^Status: *OPTIMAL/ {optimal=1} /^Objective:/ {value=$4}
+              END {if (optimal) print value}' "$dir/glpk.sol" 2>/dev/null)
+  grep -q "LP HAS UNBOUNDED PRIMAL SOLUTION" "$dir/glpk.log" && glpk=unbounded
+  [ "$lps" = "$expected" ] && [ "$clp_value" = "$expected" ] && [ "$glpk" = "$expected" ] \
+    || fail "$name: lp_solve '$lps', clp '$clp_value', glpsol '$glpk'; expected '$expected'"
+}
+check_free "$examples/central_carbon" central_carbon 20
+check_free "$examples/worked_example" worked_example 0
+check_free "$work/tables_free_upper" free_upper_bound 20
+check_free "$work/tables_free_lower" free_lower_bound 1000
+check_free "$work/tables_unbounded" unbounded unbounded
+
 # lp_solve's reports on the bundled example: report level, a line it prints.
 model="$work/central_carbon.mps"
 report() {  # the report, then the LP that -wlp wrote into a file of the test folder

@@ -64,7 +64,10 @@ void read_metabolite_line(run_state<Model>& run, std::string_view line, int line
     run.metabolites.read_formula(slot, formula, line_number, run.messages);
   }
   if constexpr (Model::kWholeNames) {
-    const std::string_view charge = next_field(line, pos);
+    std::string_view charge = next_field(line, pos);
+    // An empty formula cell of a tab-separated export leaves the charge in
+    // the formula's place, where a whole number has no atoms anyway.
+    if (charge.empty() && is_whole_number(formula)) charge = formula;
     if (is_whole_number(charge)) {
       auto& entry = run.metabolites[slot];
       entry.charged = read_number(charge, entry.charge) == charge.size();
