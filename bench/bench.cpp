@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,10 @@ void write(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Runs rxnform with `options` on `net`, with the proxies in turn, and
+// prints a row of medians.
 void measure(const std::string& label, rxnform_bench::network net, const std::string& rxnform,
-             const fs::path& dir, int runs) {
+             const std::vector<std::string>& options, const fs::path& dir, int runs) {
   const fs::path abbr = dir / (label + "_metabolites.txt");
   const fs::path react = dir / (label + "_reactions.txt");
   const fs::path exch = dir / (label + "_exchanges.txt");
@@ -85,7 +88,9 @@ void measure(const std::string& label, rxnform_bench::network net, const std::st
   // exec: the inputs' strings go, and their pages with them.
   net = {};
   malloc_trim(0);
-  const std::vector<std::string> convert = {rxnform, abbr, react, exch, model};
+  std::vector<std::string> convert = {rxnform};
+  convert.insert(convert.end(), options.begin(), options.end());
+  convert.insert(convert.end(), {abbr, react, exch, model});
   run(convert, "/dev/null");  // the model the proxy copies, and a warm page cache
   fs::copy_file(model, reference, fs::copy_options::overwrite_existing);
 
@@ -117,10 +122,16 @@ void measure(const std::string& label, rxnform_bench::network net, const std::st
   double ours_median = median(ours);
   double proxy_median = median(proxy);
   double honest_median = median(honest);
-  std::printf("| %-10s | %8.1f MB | %9.1f ms | %9.1f ms | %5.2f | %9.1f ms | %5.2f | %6.1f MB |\n",
-              label.c_str(), static_cast<double>(fs::file_size(model)) / 1e6, ours_median * 1e3,
-              proxy_median * 1e3, ours_median / proxy_median, honest_median * 1e3,
-              ours_median / honest_median, static_cast<double>(peak) / 1024);
+  // Time per model line: the measure of linear growth.
+  std::ifstream text(model, std::ios::binary);
+  const auto lines = std::count(std::istreambuf_iterator<char>(text), {}, '\n');
+  std::printf(
+      "| %-17s | %8.1f MB | %9.1f ms | %9.1f ms | %5.2f | %9.1f ms | %5.2f | %6.1f ns | %6.1f MB "
+      "|\n",
+      label.c_str(), static_cast<double>(fs::file_size(model)) / 1e6, ours_median * 1e3,
+      proxy_median * 1e3, ours_median / proxy_median, honest_median * 1e3,
+      ours_median / honest_median, ours_median * 1e9 / static_cast<double>(lines),
+      static_cast<double>(peak) / 1024);
   std::fflush(stdout);
 }
 
@@ -139,13 +150,22 @@ int main(int argc, char** argv) {
   // Two limits: a copy of a finished model (cat, reading it), and the honest
   // one, which writes the model's bytes made in memory (honest_proxy.c).
   std::printf(
-      "| input      | model file  | rxnform      | copy proxy   | ratio | honest proxy | ratio "
-      "| peak RSS  |\n");
+      "| input             | model file  | rxnform      | copy proxy   | ratio | honest proxy | "
+      "ratio | per line  | peak RSS  |\n");
   std::printf(
-      "|------------|-------------|--------------|--------------|-------|--------------|-------"
-      "|-----------|\n");
-  measure("worst-case", rxnform_bench::worst_case(), rxnform, dir, runs);
-  measure("distinct", rxnform_bench::distinct_terms(), rxnform, dir, runs);
-  measure("realistic", rxnform_bench::realistic(), rxnform, dir, runs);
+      "|-------------------|-------------|--------------|--------------|-------|--------------|--"
+      "-----|-----------|-----------|\n");
+  const std::vector<std::string> fixed;
+  const std::vector<std::string> free = {"--free"};
+  measure("worst-case", rxnform_bench::worst_case(), rxnform, fixed, dir, runs);
+  measure("distinct", rxnform_bench::distinct_terms(), rxnform, fixed, dir, runs);
+  measure("realistic", rxnform_bench::realistic(), rxnform, fixed, dir, runs);
+  measure("worst-case --free", rxnform_bench::worst_case(), rxnform, free, dir, runs);
+  measure("distinct --free", rxnform_bench::distinct_terms(), rxnform, free, dir, runs);
+  measure("realistic --free", rxnform_bench::realistic(), rxnform, free, dir, runs);
+  // Human-GEM's size and ten times it: time per line and memory grow linearly.
+  measure("Human-GEM --free", rxnform_bench::genome_scale(1), rxnform, free, dir, runs);
+  measure("10x Human-GEM", rxnform_bench::genome_scale(10), rxnform, free, dir,
+          std::max(3, runs / 3));
   return 0;
 }

@@ -167,4 +167,57 @@ network realistic() {
   return net;
 }
 
+network genome_scale(int scale) {
+  lcg random(4);
+  network net;
+  const int metabolites = 8400 * scale;
+  const int reactions = 13000 * scale;
+  // Ids as the field writes them: a stem, a number, a compartment suffix.
+  // Metabolites come in groups of four of one formula and charge (isomers,
+  // or one compound in four compartments), so a reaction that turns each of
+  // its substrates into another of its group is balanced, as most are.
+  static const char* const kStems[] = {"MAM", "glc__D", "atp", "nadph", "acald", "fa_chain"};
+  static const char* const kSuffixes[] = {"_c", "_m", "_r", "_x", "_e"};
+  constexpr int kGroup = 4;
+  std::vector<std::string> names;
+  net.metabolites = "obj\n";
+  std::string formula;
+  for (int i = 0; i < metabolites; ++i) {
+    std::string name = kStems[i % 6] + std::to_string(i) + kSuffixes[random.below(5)];
+    while (name.size() < 9) name += 'x';
+    names.push_back(name.substr(0, 20));
+    if (i % kGroup == 0) {
+      formula = "C" + std::to_string(1 + random.below(40)) + "H" +
+                std::to_string(1 + random.below(80)) + "O" + std::to_string(random.below(20)) +
+                "N" + std::to_string(random.below(8)) + "P" + std::to_string(random.below(3)) +
+                " " + std::to_string(random.below(5) - 2);
+    }
+    net.metabolites += names.back() + " " + formula + "\n";
+  }
+  static const char* const kCoefficients[] = {"", "", "", "(2) ", "(0.5) ", "(0.000223) "};
+  for (int r = 0; r < reactions; ++r) {
+    const int pairs = 1 + random.below(3);  // two, four or six terms
+    const bool balanced = random.below(10) != 0;
+    std::vector<std::string> substrates, products;
+    for (int p = 0; p < pairs; ++p) {
+      const std::string coefficient = kCoefficients[random.below(6)];
+      const int m = random.below(metabolites);
+      const int other = balanced ? m / kGroup * kGroup + (m + 1 + random.below(kGroup - 1)) % kGroup
+                                 : random.below(metabolites);
+      substrates.push_back(coefficient + names[m]);
+      products.push_back(coefficient + names[std::min(other, metabolites - 1)]);
+    }
+    std::string line = "HMR_" + std::to_string(r) + " ";
+    for (std::size_t t = 0; t < substrates.size(); ++t) line += (t ? " + " : "") + substrates[t];
+    line += random.below(3) == 0 ? " <==> " : " --> ";
+    for (std::size_t t = 0; t < products.size(); ++t) line += (t ? " + " : "") + products[t];
+    net.reactions += line + "\n";
+  }
+  for (int i = 4; i < metabolites; i += 5) {
+    const std::string part = names[i].substr(0, names[i].size() - 1);
+    net.exchanges += "EX_" + part + "(e) [e] " + part + " <==> -1000 1000\n";
+  }
+  return net;
+}
+
 }  // namespace rxnform_bench

@@ -26,4 +26,10 @@ network distinct_terms();
 // prefixes and modifiers.
 network realistic();
 
+// A genome-scale network of `scale` times Human-GEM's size: 8,400 metabolites
+// with ids of 9 to 20 characters, formulas and charges; 13,000 reactions of
+// about four terms; an exchange for every fifth metabolite. Only the free
+// format reads it whole.
+network genome_scale(int scale);
+
 }  // namespace rxnform_bench

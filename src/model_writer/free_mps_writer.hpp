@@ -63,8 +63,12 @@ class free_mps_writer {
     assert(column.size() <= kLongestName);
     char* out = lines_.line_start(kLongestRecord);
     const std::size_t row_at = 4 + field_width(column.size(), kNameWidth);
-    std::memset(out, ' ', row_at);
-    std::memcpy(out + 4, column.data(), column.size());
+    if (row_at <= kShortLine) {
+      std::memset(out, ' ', kShortLine);
+    } else {
+      std::memset(out, ' ', row_at);
+    }
+    copy_name(out + 4, column);
     put_name_and_value(out, row_at, row, value);
   }
   // An exchange column's bounds: an infinite bound is the format's own.
@@ -93,6 +97,7 @@ class free_mps_writer {
   static constexpr std::size_t kValueWidth = 12;  // a value's field at its narrowest
   static constexpr std::size_t kGap = 2;          // blanks between two fields
   static constexpr std::size_t kBoundNameAt = 14;
+  static constexpr std::size_t kShortLine = 48;  // blanked at once; the fixed layout's 36 fit
   // Two whole names and a value with their fields' blanks.
   static constexpr std::size_t kLongestRecord =
       4 + 2 * (kLongestName + kGap) + std::max(kNumberChars, kValueWidth);
@@ -103,18 +108,32 @@ class free_mps_writer {
   }
   // The name at `name_at` and the value right-justified in its field after
   // it, on a line whose first `name_at` columns are already laid out.
+  // Most lines are as short as the fixed format's: they are blanked in one
+  // store of a constant size, and their names copied without a call. The
+  // caller has blanked the line up to kShortLine or to `name_at`.
   void put_name_and_value(char* out, std::size_t name_at, std::string_view name, double value) {
     assert(name.size() <= kLongestName);
     const std::string_view text = values_.text(value);
     const std::size_t value_at = name_at + field_width(name.size(), kNameWidth);
     const std::size_t value_end = value_at + std::max(text.size(), kValueWidth);
-    std::memset(out + name_at, ' ', value_end - name_at);
-    std::memcpy(out + name_at, name.data(), name.size());
-    std::memcpy(out + value_end - text.size(), text.data(), text.size());
+    if (value_end > kShortLine) {
+      const std::size_t blank_from = std::max(name_at, kShortLine);
+      std::memset(out + blank_from, ' ', value_end - blank_from);
+    }
+    copy_name(out + name_at, name);
+    copy_name(out + value_end - text.size(), text);
     lines_.end_line(value_end);
+  }
+  static void copy_name(char* out, std::string_view text) {
+    if (text.size() <= 16) {
+      copy_short(out, text.data(), text.size());
+    } else {
+      std::memcpy(out, text.data(), text.size());
+    }
   }
   void bound(std::string_view type, std::string_view column, double value) {
     char* out = lines_.line_start(kLongestRecord);
+    std::memset(out, ' ', kShortLine);
     std::memcpy(out, type.data(), kBoundNameAt);
     put_name_and_value(out, kBoundNameAt, column, value);
   }

@@ -10,7 +10,7 @@ void model_writer::row(std::string_view name) {
   objective_written_ = true;
   out[2] = ' ';
   out[3] = ' ';
-  model_writer_detail::copy_short(out + 4, name.data(), name.size());
+  copy_short(out + 4, name.data(), name.size());
   lines_.end_line(4 + name.size());
 }
 

@@ -86,40 +86,13 @@ class model_writer {
   value_cache<format_number> values_;
 };
 
-namespace model_writer_detail {
-
-// Copies at most 16 bytes without a call: two overlapping loads and stores.
-// A memcpy of a variable length is a library call per name; with this the
-// entry writer is inlined whole, which the benchmark's worst case, all
-// entries, shows most (bench/run.sh).
-inline void copy_short(char* out, const char* in, std::size_t n) {
-  if (n >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, in, 8);
-    std::memcpy(&tail, in + n - 8, 8);
-    std::memcpy(out, &head, 8);
-    std::memcpy(out + n - 8, &tail, 8);
-  } else if (n >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, in, 4);
-    std::memcpy(&tail, in + n - 4, 4);
-    std::memcpy(out, &head, 4);
-    std::memcpy(out + n - 4, &tail, 4);
-  } else if (n > 0) {
-    out[0] = in[0];
-    out[n / 2] = in[n / 2];
-    out[n - 1] = in[n - 1];
-  }
-}
-
-}  // namespace model_writer_detail
 
 inline void model_writer::put_name_and_value(char* out, std::string_view name, double value) {
   assert(name.size() <= kMaxName);
   const std::string_view text = values_.text(value);  // at most 13 characters: one blank stays
   std::memset(out + kRowAt, ' ', kValueEnd - kRowAt);
-  model_writer_detail::copy_short(out + kRowAt, name.data(), name.size());
-  model_writer_detail::copy_short(out + kValueEnd - text.size(), text.data(), text.size());
+  copy_short(out + kRowAt, name.data(), name.size());
+  copy_short(out + kValueEnd - text.size(), text.data(), text.size());
   lines_.end_line(kValueEnd);
 }
 
@@ -128,7 +101,7 @@ inline void model_writer::entry(std::string_view column, std::string_view row, d
   assert(column.size() <= kMaxName);
   char* out = lines_.line_start(kLongestRecord);
   std::memset(out, ' ', kRowAt);
-  model_writer_detail::copy_short(out + 4, column.data(), column.size());
+  copy_short(out + 4, column.data(), column.size());
   put_name_and_value(out, row, value);
 }
 

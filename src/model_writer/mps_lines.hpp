@@ -6,6 +6,8 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -22,6 +24,30 @@ inline constexpr std::string_view kModelHeader = "NAME          from_xls";
 // The bound that LP readers take for an unbounded flux: a reversible
 // reaction's pair, and an exchange bound its line does not give.
 constexpr double kFreeBound = 1e30;
+
+// Copies at most 16 bytes without a call: two overlapping loads and stores.
+// A memcpy of a variable length is a library call per name; with this the
+// entry writers are inlined whole, which the benchmark's worst case, all
+// entries, shows most (bench/run.sh).
+inline void copy_short(char* out, const char* in, std::size_t n) {
+  if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, in, 8);
+    std::memcpy(&tail, in + n - 8, 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, in, 4);
+    std::memcpy(&tail, in + n - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + n - 4, &tail, 4);
+  } else if (n > 0) {
+    out[0] = in[0];
+    out[n / 2] = in[n / 2];
+    out[n - 1] = in[n - 1];
+  }
+}
 
 class mps_lines {
  public:

@@ -42,18 +42,23 @@ bool element_sums::test(int line_number, console& messages) const {
 }
 
 bool whole_element_sums::test(int line_number, console& messages) const {
-  auto off = [](double s) { return !(std::fabs(s) <= kBalanceTolerance); };
-  auto is_touched = [this](int e) { return (touched[e / 64] >> (e % 64) & 1) != 0; };
-  bool balanced = !(charge_known && off(charge));
-  for (int e = 0; e < kAllElementCount && balanced; ++e) balanced = !(is_touched(e) && off(sum[e]));
+  // The sums of the elements in the list's order: the thirteen, then those
+  // beyond them that a term added to.
+  auto for_each_sum = [this](auto visit) {
+    for (int e = 0; e < kElementCount; ++e) visit(e, sum[e]);
+    for (int e = kElementCount; e < kAllElementCount; ++e) {
+      if ((touched[e / 64] >> (e % 64) & 1) != 0) visit(e, other_sum[e]);
+    }
+  };
+  // A sum that is not a number is off balance, as in element_sums::test.
+  bool balanced = !charge_known || std::fabs(charge) <= kBalanceTolerance;
+  for_each_sum([&](int, double s) { balanced = balanced && std::fabs(s) <= kBalanceTolerance; });
   if (balanced) return true;
 
   messages.add(msg::kInequalBalance, line_number);
-  for (int e = 0; e < kAllElementCount; ++e) {
-    if (is_touched(e) && std::fabs(sum[e]) > kBalanceTolerance) {
-      say_balance_item(messages, kAllElementSymbols[e], sum[e]);
-    }
-  }
+  for_each_sum([&](int e, double s) {
+    if (std::fabs(s) > kBalanceTolerance) say_balance_item(messages, kAllElementSymbols[e], s);
+  });
   if (charge_known && std::fabs(charge) > kBalanceTolerance) {
     say_balance_item(messages, "charge", charge);
   }

@@ -27,20 +27,32 @@ struct element_sums {
 };
 
 // The balance of one reaction in every element, and in charge while every
-// metabolite of its terms has a charge.
+// metabolite of its terms has a charge. The thirteen are summed in place as
+// in element_sums; an element beyond them is summed from the first term that
+// has it, and only those are looked at: a reaction's sums are made and tested
+// once per line (bench/run.sh, Human-GEM).
 struct whole_element_sums {
-  double sum[kAllElementCount] = {};
-  std::uint64_t touched[2] = {};  // a bit per element a term has added to
+  double sum[kElementCount] = {};
+  double other_sum[kAllElementCount];  // from kElementCount on: set once `touched`
+  std::uint64_t touched[2] = {};       // a bit per element beyond the thirteen
   double charge = 0;
   bool charge_known = true;  // every term so far has a charge
 
   void add_term(const whole_metabolite_table& table, int slot, double signed_coefficient) {
     const whole_metabolite_entry& metabolite = table[slot];
-    const atom_count* atoms = table.atoms().data() + metabolite.first_atom;
-    for (std::uint32_t i = 0; i < metabolite.kinds; ++i) {
-      const int e = atoms[i].element;
-      sum[e] += signed_coefficient * atoms[i].count;
-      touched[e / 64] |= std::uint64_t{1} << (e % 64);
+    for (int e = 0; e < kElementCount; ++e)
+      sum[e] += signed_coefficient * metabolite.atom_counts[e];
+    const atom_count* others = table.others().data() + metabolite.first_other;
+    for (std::uint32_t i = 0; i < metabolite.other_kinds; ++i) {
+      const int e = others[i].element;
+      const double atoms = signed_coefficient * others[i].count;
+      const std::uint64_t bit = std::uint64_t{1} << (e % 64);
+      if ((touched[e / 64] & bit) == 0) {
+        touched[e / 64] |= bit;
+        other_sum[e] = atoms;
+      } else {
+        other_sum[e] += atoms;
+      }
     }
     if (metabolite.charged) {
       charge += signed_coefficient * metabolite.charge;

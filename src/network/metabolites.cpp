@@ -12,11 +12,15 @@ void whole_metabolite_table::read_formula(int slot, std::string_view formula, in
                                           console& messages) {
   std::int32_t counts[kAllElementCount] = {};
   whole_metabolite_entry& entry = (*this)[slot];
-  entry.first_atom = static_cast<std::uint32_t>(atoms_.size());
+  entry.first_other = static_cast<std::uint32_t>(others_.size());
   parse_formula(kAllElements, formula, line_number, counts, messages, [&](int e) {
-    if (counts[e] != 0) atoms_.push_back({e, counts[e]});
+    if (e < kElementCount) {
+      entry.atom_counts[e] = counts[e];
+    } else if (counts[e] != 0) {
+      others_.push_back({e, counts[e]});
+    }
   });
-  entry.kinds = static_cast<std::uint32_t>(atoms_.size()) - entry.first_atom;
+  entry.other_kinds = static_cast<std::uint32_t>(others_.size()) - entry.first_other;
 }
 
 namespace {

@@ -56,10 +56,13 @@ struct atom_count {
   std::int32_t count;    // not 0
 };
 
+// The thirteen elements of most formulas are counted in place, as in the
+// fixed format, so a term adds them as fast; other elements are listed apart.
 struct whole_metabolite_entry {
-  std::string_view abbreviation;  // the row name, at most kLongestName characters
-  std::uint32_t first_atom;       // its atoms: atoms()[first_atom] on, `kinds` of them
-  std::uint32_t kinds;
+  std::string_view abbreviation;            // the row name, at most kLongestName characters
+  std::int32_t atom_counts[kElementCount];  // atoms of each of the thirteen elements
+  std::uint32_t first_other;  // its other elements: others()[first_other] on, `other_kinds` of them
+  std::uint32_t other_kinds;
   double charge;  // when `charged`
   bool charged;   // the table gives a charge
 };
@@ -76,11 +79,11 @@ class whole_metabolite_table : public growing_table<whole_metabolite_entry> {
   // parse_formula reads it with every element.
   void read_formula(int slot, std::string_view formula, int line_number, console& messages);
 
-  const std::vector<atom_count>& atoms() const { return atoms_; }
+  const std::vector<atom_count>& others() const { return others_; }
 
  private:
   whole_name_index names_;
-  std::vector<atom_count> atoms_;  // of every entry, each entry's together
+  std::vector<atom_count> others_;  // the elements beyond the thirteen, each entry's together
 };
 
 // One non-blank line of the metabolite file: its entry and its row. A

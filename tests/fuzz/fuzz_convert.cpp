@@ -165,7 +165,7 @@ bool is_value(std::string_view text) {
 }
 
 // The free-format model: the fixed one's sections, whole names, values that
-// read back, FR and MI bounds. Returns its entries, column and row, in order.
+// read back, FR and MI bounds. Returns its entry lines in order.
 std::vector<std::string> check_free_model(std::string_view model, std::string_view console) {
   require(model.ends_with("ENDATA\r\n"), "free model does not end with ENDATA CR LF", model);
   require(model.find('\0') == std::string_view::npos, "NUL byte in the free model");
@@ -195,7 +195,7 @@ std::vector<std::string> check_free_model(std::string_view model, std::string_vi
       require(
           fields.size() == 3 && line.starts_with("    ") && line[4] != ' ' && is_value(fields[2]),
           "malformed free entry record", line);
-      entries.push_back(std::string(fields[0]) + " " + std::string(fields[1]));
+      entries.push_back(std::string(line));
     } else {
       const bool valued =
           fields.size() == 4 && (fields[0] == "LO" || fields[0] == "UP") && is_value(fields[3]);
@@ -227,8 +227,19 @@ void run_free(std::string_view abbr, std::string_view react, std::string_view ex
   require(run.status == 0, "free status is not 0", run.console);
   check_console(run.console);
   const std::vector<std::string> entries = check_free_model(run.model, run.console);
+  // Where the fixed format cut a name, filled a table or split a long line,
+  // the two differ by design.
+  const auto has_long_line = [](std::string_view table) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = table.find('\n', start)) != std::string_view::npos;
+         start = end + 1) {
+      if (end - start > 2000) return true;
+    }
+    return table.size() - start > 2000;
+  };
   const bool limits_met = fixed.console.find("too long") != std::string::npos ||
-                          fixed.console.find("Too many") != std::string::npos;
+                          fixed.console.find("Too many") != std::string::npos ||
+                          has_long_line(abbr) || has_long_line(react) || has_long_line(exch);
   if (check_balance || limits_met) return;
   require(without_total(run.console) == without_total(fixed.console),
           "free format gives other messages", run.console);
@@ -241,10 +252,20 @@ void run_free(std::string_view abbr, std::string_view react, std::string_view ex
         std::string_view(fixed.model).substr(pos, fixed.model.find("\r\n", pos) - pos);
     if (line.starts_with("    ")) {
       const std::vector<std::string_view> fields = fields_of(line);
-      fixed_entries.push_back(std::string(fields[0]) + " " + std::string(fields[1]));
+      fixed_entries.push_back(std::string(line));
     }
   }
-  require(entries == fixed_entries, "free format gives other entries", run.model);
+  // The same entries in the same order; where both print a value alike, the
+  // same line byte for byte.
+  require(entries.size() == fixed_entries.size(), "free format gives other entries", run.model);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::vector<std::string_view> ours = fields_of(entries[i]);
+    const std::vector<std::string_view> theirs = fields_of(fixed_entries[i]);
+    require(ours[0] == theirs[0] && ours[1] == theirs[1], "free format gives another entry",
+            entries[i]);
+    require(ours[2] != theirs[2] || entries[i] == fixed_entries[i],
+            "free format lays out an entry unlike the fixed one", entries[i]);
+  }
 }
 
 void run_once(std::string_view abbr, std::string_view react, std::string_view exch,
