@@ -2,7 +2,6 @@
 
 #include "model_writer/free_mps_writer.hpp"
 #include "model_writer/model_writer.hpp"
-#include "network/number_reader.hpp"
 #include "network/run_state.hpp"
 #include "network/text.hpp"
 
@@ -35,6 +34,18 @@ bool is_whole_number(std::string_view field) {
   return true;
 }
 
+// The value of a whole number, saturated to 32 bits as an atom count is.
+std::int32_t whole_number_value(std::string_view field) {
+  constexpr std::int32_t kMax = 0x7FFFFFFF;
+  const bool negative = field[0] == '-';
+  std::int32_t value = 0;
+  for (char c : field.substr(field[0] == '+' || negative ? 1 : 0)) {
+    const int digit = c - '0';
+    value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+  }
+  return negative ? -value : value;
+}
+
 // Stores the line's abbreviation in its entry, cut to the limits' name
 // length, and makes it findable; says so when it is cut or already taken.
 // Returns the name as stored.
@@ -44,7 +55,7 @@ std::string_view store_abbreviation(run_state<Model>& run, int slot, std::string
   if (abbreviation.size() > run.settings.limits.name) {
     run.messages.say(msg::kAbbreviationTooLong, line_number);
   }
-  const std::string_view name = run.keep_name(run.metabolites[slot].abbreviation, abbreviation);
+  const std::string_view name = run.keep_name(run.metabolites.abbreviation(slot), abbreviation);
   // Two rows of one name: LP readers refuse the model or read another one.
   if (!run.metabolites.index(slot)) run.messages.say(msg::kRepeatedAbbreviation, name, line_number);
   return name;
@@ -74,7 +85,8 @@ void read_metabolite_line(run_state<Model>& run, std::string_view line, int line
     if (charge.empty() && is_whole_number(formula)) charge = formula;
     if (is_whole_number(charge)) {
       auto& entry = run.metabolites[slot];
-      entry.charged = read_number(charge, entry.charge) == charge.size();
+      entry.charge = whole_number_value(charge);
+      entry.charged = true;
     }
   }
   run.model.row(name);

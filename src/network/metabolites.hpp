@@ -38,6 +38,8 @@ class metabolite_table : public fixed_table<metabolite_entry> {
   bool index(int slot) { return names_.insert((*this)[slot].abbreviation, slot) == slot; }
   // The slot of the first entry whose abbreviation equals `name` exactly, or -1.
   int find(std::string_view name) const { return names_.find(name); }
+  // The field that keeps the abbreviation of the entry in `slot`.
+  char (&abbreviation(int slot))[kNameField] { return (*this)[slot].abbreviation; }
 
   // Sets the atom counts of the entry in `slot` from its formula field, as
   // parse_formula reads it with the thirteen elements.
@@ -56,24 +58,34 @@ struct atom_count {
   std::int32_t count;    // not 0
 };
 
-// The thirteen elements of most formulas are counted in place, as in the
-// fixed format, so a term adds them as fast; other elements are listed apart.
-struct whole_metabolite_entry {
-  std::string_view abbreviation;            // the row name, at most kLongestName characters
+// What a reaction term reads of its metabolite, in one cache line: the
+// thirteen elements of most formulas counted in place, as in the fixed
+// format, so a term adds them as fast; other elements listed apart; the
+// charge. A large network's terms each read one line at random, which then
+// costs one miss (bench/run.sh, 10x Human-GEM). The abbreviation is kept
+// apart.
+struct alignas(64) whole_metabolite_entry {
   std::int32_t atom_counts[kElementCount];  // atoms of each of the thirteen elements
+  std::int32_t charge;                      // when `charged`; saturated as atom counts are
   std::uint32_t first_other;  // its other elements: others()[first_other] on, `other_kinds` of them
-  std::uint32_t other_kinds;
-  double charge;  // when `charged`
-  bool charged;   // the table gives a charge
+  std::uint16_t other_kinds;
+  bool charged;  // the table gives a charge
 };
+static_assert(sizeof(whole_metabolite_entry) == 64);
 
 // The metabolite table of the whole-name formats: any number of lines, whole
 // names, every element, and charges.
 class whole_metabolite_table : public growing_table<whole_metabolite_entry> {
  public:
   bool allocate(int) { return true; }
-  bool index(int slot) { return names_.insert((*this)[slot].abbreviation, slot) == slot; }
+  whole_metabolite_entry& add() {
+    abbreviations_.add();
+    return growing_table::add();
+  }
+  bool index(int slot) { return names_.insert(abbreviations_[slot], slot) == slot; }
   int find(std::string_view name) const { return names_.find(name); }
+  // The abbreviation of the entry in `slot`, at most kLongestName characters.
+  std::string_view& abbreviation(int slot) { return abbreviations_[slot]; }
 
   // Sets the atoms of the entry in `slot` from its formula field, as
   // parse_formula reads it with every element.
@@ -82,6 +94,7 @@ class whole_metabolite_table : public growing_table<whole_metabolite_entry> {
   const std::vector<atom_count>& others() const { return others_; }
 
  private:
+  growing_table<std::string_view> abbreviations_;
   whole_name_index names_;
   std::vector<atom_count> others_;  // the elements beyond the thirteen, each entry's together
 };

@@ -244,8 +244,9 @@ void run_free(std::string_view abbr, std::string_view react, std::string_view ex
   require(without_total(run.console) == without_total(fixed.console),
           "free format gives other messages", run.console);
   std::vector<std::string> fixed_entries;
-  std::size_t pos = fixed.model.find("COLUMNS\r\n");
-  const std::size_t end = fixed.model.find("RHS\r\n");
+  // The section lines, not a row of the same name.
+  std::size_t pos = fixed.model.find("\r\nCOLUMNS\r\n") + 2;
+  const std::size_t end = fixed.model.find("\r\nRHS\r\n") + 2;
   while (pos < end) {
     pos = fixed.model.find("\r\n", pos) + 2;
     const std::string_view line =
