@@ -52,6 +52,16 @@ for network in central_carbon worked_example; do
     || fail "$network: rxnform.exe failed on Unicode text"
   cmp -s "$network/native/model.mps" "$network/unicode/model.mps" \
     || fail "$network: the Unicode text gave another model"
+
+  # The free format: the same model, the same messages.
+  (cd "$network/native" && "$native" --free "${tables[@]}" free.mps >free.txt) \
+    || fail "$network: native --free run failed"
+  (cd "$network/windows" && win --free "${tables[@]}" free.mps >free.txt) \
+    || fail "$network: rxnform.exe --free failed"
+  cmp -s "$network/native/free.mps" "$network/windows/free.mps" \
+    || fail "$network: rxnform.exe --free wrote another model than the native build"
+  [ "$(tr -d '\r' <"$network/windows/free.txt")" = "$(cat "$network/native/free.txt")" ] \
+    || fail "$network: rxnform.exe --free printed other messages"
 done
 
 cd central_carbon/windows || exit 1
@@ -207,7 +217,7 @@ else
               examples/central_carbon/central_carbon.xlsx; do
     [ -f "$top/$file" ] || fail "$what: no $file in the ZIP"
   done
-  grep -q "rxnform \[-c\] abbr_file react_file exch_file mps_file" "$top/rxnform.txt" \
+  grep -q "rxnform \[-c\] \[--free\] abbr_file react_file exch_file mps_file" "$top/rxnform.txt" \
     || fail "$what: the manual is no plain text"
   (cd "$top/examples/central_carbon" \
      && LC_ALL=C.UTF-8 "$wine" ../../rxnform.exe "${tables[@]}" zipped.mps >/dev/null 2>&1) \
