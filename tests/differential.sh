@@ -6,7 +6,8 @@
 # networks of the shapes users write (prefixes, modifiers, coefficients, long
 # names, repeats, blank and white-space lines, CR LF). A change that should
 # not change behaviour must show no difference.
-# The lines that differ are summed up by message at the end.
+# The lines that differ are summed up by message at the end. OPTIONS= gives
+# both runs further options, such as --free (both sides must know them).
 #   usage: tests/differential.sh COMMIT [AFTER]   (NETWORKS=3000 SEED=1 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,7 @@ commit=${1:?usage: tests/differential.sh COMMIT [AFTER]}
 after=${2:-}
 networks=${NETWORKS:-3000}
 seed=${SEED:-1}
+options=${OPTIONS:-}
 work=$(mktemp -d)
 trap 'for t in before after; do git worktree remove --force "$work/$t" >/dev/null 2>&1 || true; done
       rm -rf "$work"' EXIT
@@ -112,7 +114,8 @@ for dir in "$work"/inputs/*; do
   for switch in "" "-c"; do
     for side in before after; do
       (cd "$dir" && rm -f model.mps && set +e &&
-        "$work/build-$side/rxnform" $switch abbr.txt react.txt exch.txt model.mps >"console.$side" 2>&1
+        # shellcheck disable=SC2086
+        "$work/build-$side/rxnform" $options $switch abbr.txt react.txt exch.txt model.mps >"console.$side" 2>&1
         echo "status $?" >>"console.$side"
         if [ -f model.mps ]; then mv model.mps "model.$side"; else : >"model.$side"; fi)
     done
