@@ -230,6 +230,8 @@ void run_free(std::string_view abbr, std::string_view react, std::string_view ex
   // Where the fixed format cut a name, filled a table or split a long line,
   // the two differ by design.
   const auto has_long_line = [](std::string_view table) {
+    // Read as UTF-16, two bytes may make three of UTF-8, on lines of their own.
+    if (table.starts_with("\xFF\xFE") || table.starts_with("\xFE\xFF")) return table.size() > 1300;
     std::size_t start = 0;
     for (std::size_t end; (end = table.find('\n', start)) != std::string_view::npos;
          start = end + 1) {
