@@ -59,9 +59,10 @@ TEST(CommandLine, BannerAndUsageText) {
   EXPECT_NE(kBanner.find("\nCreating MPS file from Excel spreadsheet (see doc) v.1.4, "),
             std::string::npos);
   EXPECT_EQ(run_rxnform({}).console,
-            "Usage: rxnform [-c] [--free] abbr_file react_file exch_file mps_file\n\n"
+            "Usage: rxnform [-c] [--free | --sbml] abbr_file react_file exch_file mps_file\n\n"
             "-c:         do not check chemical balance of reactions (check by default)\n"
             "--free:     free MPS: whole names, no table limits, all elements and charge\n"
+            "--sbml:     SBML Level 3 with FBC 2 instead of MPS\n"
             "abbr_file:  text file, each line shall be <abbr [chemical_formula]>\n"
             "react_file: text file, each line shall be <name reaction>\n"
             "exch_file:  text file, each line shall be <name reaction lower upper>\n"

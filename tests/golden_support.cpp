@@ -48,6 +48,63 @@ std::string model_of(const model_parts& parts) {
   return model;
 }
 
+std::string sbml_of(const sbml_parts& parts) {
+  std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<sbml xmlns=\"http://www.sbml.org/sbml/level3/version1/core\" "
+      "xmlns:fbc=\"http://www.sbml.org/sbml/level3/version1/fbc/version2\" level=\"3\" "
+      "version=\"1\" fbc:required=\"false\">\n"
+      "  <model id=\"from_xls\" substanceUnits=\"mole\" timeUnits=\"second\" "
+      "volumeUnits=\"litre\" extentUnits=\"mole\" fbc:strict=\"true\">\n"
+      "    <listOfUnitDefinitions>\n"
+      "      <unitDefinition id=\"mmol_per_gDW_per_hr\">\n"
+      "        <listOfUnits>\n"
+      "          <unit kind=\"mole\" exponent=\"1\" scale=\"-3\" multiplier=\"1\"/>\n"
+      "          <unit kind=\"gram\" exponent=\"-1\" scale=\"0\" multiplier=\"1\"/>\n"
+      "          <unit kind=\"second\" exponent=\"-1\" scale=\"0\" multiplier=\"3600\"/>\n"
+      "        </listOfUnits>\n"
+      "      </unitDefinition>\n"
+      "    </listOfUnitDefinitions>\n";
+  if (parts.cytosol || parts.extracellular) {
+    text += "    <listOfCompartments>\n";
+    if (parts.cytosol) {
+      text += "      <compartment id=\"c\" name=\"cytosol\" spatialDimensions=\"3\" size=\"1\" "
+              "constant=\"true\"/>\n";
+    }
+    if (parts.extracellular) {
+      text += "      <compartment id=\"e\" name=\"extracellular\" spatialDimensions=\"3\" "
+              "size=\"1\" constant=\"true\"/>\n";
+    }
+    text += "    </listOfCompartments>\n";
+  }
+  if (!parts.species.empty()) {
+    text += "    <listOfSpecies>\n" + parts.species + "    </listOfSpecies>\n";
+  }
+  text +=
+      "    <listOfParameters>\n"
+      "      <parameter id=\"minus_infinity\" value=\"-INF\" units=\"mmol_per_gDW_per_hr\" "
+      "constant=\"true\"/>\n"
+      "      <parameter id=\"zero\" value=\"0\" units=\"mmol_per_gDW_per_hr\" "
+      "constant=\"true\"/>\n"
+      "      <parameter id=\"plus_infinity\" value=\"INF\" units=\"mmol_per_gDW_per_hr\" "
+      "constant=\"true\"/>\n" +
+      parts.parameters + "    </listOfParameters>\n";
+  if (!parts.reactions.empty()) {
+    text += "    <listOfReactions>\n" + parts.reactions + "    </listOfReactions>\n";
+  }
+  if (!parts.objectives.empty()) {
+    text +=
+        "    <fbc:listOfObjectives fbc:activeObjective=\"obj\">\n"
+        "      <fbc:objective fbc:id=\"obj\" fbc:type=\"maximize\">\n"
+        "        <fbc:listOfFluxObjectives>\n" +
+        parts.objectives +
+        "        </fbc:listOfFluxObjectives>\n"
+        "      </fbc:objective>\n"
+        "    </fbc:listOfObjectives>\n";
+  }
+  return text + "  </model>\n</sbml>\n";
+}
+
 std::string console_of(const console_summary& summary, const std::string& model) {
   const auto lines = static_cast<int>(std::count(model.begin(), model.end(), '\n'));
   std::string console = summary.metabolite_messages + std::to_string(summary.metabolites) +
@@ -66,6 +123,7 @@ std::string console_of(const console_summary& summary, const std::string& model)
 }
 
 #include "golden_free_cases.inc"
+#include "golden_sbml_cases.inc"
 
 const std::vector<golden_case>& golden_cases() {
   static const std::vector<golden_case> cases = [] {
@@ -73,6 +131,7 @@ const std::vector<golden_case>& golden_cases() {
 #include "golden_cases.inc"
     };
     for (golden_case& c : free_format_cases()) all.push_back(std::move(c));
+    for (golden_case& c : sbml_cases()) all.push_back(std::move(c));
     for (golden_case& c : all) {
       if (c.summary) c.console = console_of(*c.summary, c.model);
     }

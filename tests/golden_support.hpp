@@ -38,20 +38,34 @@ struct model_parts {
 
 // The model text of its parts, lines ended by "\n".
 std::string model_of(const model_parts& parts);
+
+// What varies in an SBML model: the compartments used, the species lines,
+// the bound parameters beyond the three every model has, the reactions and
+// the flux objectives; the rest of the document comes from one place.
+struct sbml_parts {
+  bool cytosol = true;
+  bool extracellular = true;
+  std::string species{};  // whole lines, each ended by "\n"
+  std::string parameters{};
+  std::string reactions{};
+  std::string objectives{};
+};
+std::string sbml_of(const sbml_parts& parts);
 // The console after the banner of a run that wrote `model` into model.mps.
 std::string console_of(const console_summary& summary, const std::string& model);
 
 struct golden_case {
   const char* name;
   bool check_balance;  // false: the run is given the -c switch
-  rxnform::model_format format = rxnform::model_format::fixed_mps;  // free_mps: --free
+  // free_mps: --free; sbml: --sbml
+  rxnform::model_format format = rxnform::model_format::fixed_mps;
   std::string abbr;
   std::string react;
   std::string exch;
   std::string console{};  // after the banner and the switch's warning
   // Or what varies of it, from which the console is made (console_of).
   std::optional<console_summary> summary{};
-  std::string model;  // lines ended by "\n" here, by CR LF in the file
+  std::string model;  // lines ended by "\n" here, by CR LF in an MPS file
   int status = 0;
 };
 

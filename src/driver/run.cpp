@@ -10,10 +10,12 @@
 #include "io/line_reader.hpp"
 #include "model_writer/free_mps_writer.hpp"
 #include "model_writer/model_writer.hpp"
+#include "model_writer/sbml_writer.hpp"
 #include "network/exchanges.hpp"
 #include "network/metabolites.hpp"
 #include "network/reactions.hpp"
 #include "network/run_state.hpp"
+#include "network/sbml_model.hpp"
 #include "system/model_file.hpp"
 #include "system/system.hpp"
 
@@ -133,7 +135,11 @@ int conversion_into<Model>::convert_tables(const conversion_inputs& inputs) {
   write_exchange_bounds(state_, inputs.exch_file);
   state_.model.exchange_bounds_done();
   write_reversible_bounds(state_);
-  state_.model.end();
+  if constexpr (Model::kKeepsNetwork) {
+    write_sbml_model(state_);
+  } else {
+    state_.model.end();
+  }
 
   if (!state_.model.finish()) {
     state_.messages.say(msg::kCantWriteFile, inputs.mps_file);
@@ -161,6 +167,8 @@ std::unique_ptr<conversion> make_conversion(const run_settings& settings, byte_s
       return make_conversion_into<model_writer>(settings, console_sink);
     case model_format::free_mps:
       return make_conversion_into<free_mps_writer>(settings, console_sink);
+    case model_format::sbml:
+      return make_conversion_into<sbml_writer>(settings, console_sink);
   }
   return nullptr;
 }
@@ -271,6 +279,8 @@ int convert_files(int argc, const char* const* argv, console& messages, byte_sin
       settings.check_balance = false;
     } else if (argument == "--free") {
       settings = settings_of(model_format::free_mps, settings.check_balance);
+    } else if (argument == "--sbml") {
+      settings = settings_of(model_format::sbml, settings.check_balance);
     } else if (argument.starts_with("--")) {
       // A mistyped option would otherwise be taken for the first table.
       say_refused(messages, msg::kUnknownOption, argument);

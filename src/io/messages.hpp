@@ -48,10 +48,11 @@ inline constexpr message<name_field> kBanner{
     {"V"}};
 // The usage text, for fewer than three arguments.
 inline constexpr message<> kUsage{
-    {"Usage: rxnform [-c] [--free] abbr_file react_file exch_file mps_file\n"
+    {"Usage: rxnform [-c] [--free | --sbml] abbr_file react_file exch_file mps_file\n"
      "\n"
      "-c:         do not check chemical balance of reactions (check by default)\n"
      "--free:     free MPS: whole names, no table limits, all elements and charge\n"
+     "--sbml:     SBML Level 3 with FBC 2 instead of MPS\n"
      "abbr_file:  text file, each line shall be <abbr [chemical_formula]>\n"
      "react_file: text file, each line shall be <name reaction>\n"
      "exch_file:  text file, each line shall be <name reaction lower upper>\n"
@@ -167,6 +168,16 @@ inline constexpr message<line_field> kInvalidExchangeBounds{
     {"Invalid exchange bound(s) in line ", "\n"}, {"N"}};
 inline constexpr message<name_field, line_field> kUnknownExchangeMetabolite{
     {"Unknown exchange metabolite '", "' in line ", "\n"}, {"X", "N"}};
+// The same two, where the model can't hold the line (SBML): it is left out.
+inline constexpr message<name_field, line_field> kUnknownExchangeMetaboliteLeftOut{
+    {"Unknown exchange metabolite '", "' in line ", " - left out of the model\n"}, {"X", "N"}};
+inline constexpr message<name_field, line_field> kRepeatedExchangeNameLeftOut{
+    {"Repeated exchange name '", "' in line ", " - left out of the model\n"}, {"X", "N"}};
+// SBML: a reaction whose terms all cancel, or stand only in the objective
+// row, has no species, and SBML has no room for such a reaction. Told once
+// the model is written, at the line of the reaction or exchange.
+inline constexpr message<name_field, line_field> kReactionWithoutSpecies{
+    {"Reaction '", "' in line ", " has no species - left out of the model\n"}, {"X", "N"}};
 inline constexpr message<> kTooManyExchanges{{"Too many exchange reactions - remainder ignored\n"},
                                              {}};
 inline constexpr message<line_field, name_field> kExchangesAccepted{
@@ -240,6 +251,9 @@ inline constexpr std::array kMessageCatalogue = {
     form_of(msg::kInvalidExchangeSymbol),
     form_of(msg::kInvalidExchangeBounds),
     form_of(msg::kUnknownExchangeMetabolite),
+    form_of(msg::kUnknownExchangeMetaboliteLeftOut),
+    form_of(msg::kRepeatedExchangeNameLeftOut),
+    form_of(msg::kReactionWithoutSpecies),
     form_of(msg::kTooManyExchanges),
     form_of(msg::kExchangesAccepted),
     form_of(msg::kBoundPairsAdded),

@@ -38,6 +38,8 @@ class free_mps_writer {
  public:
   // The tables keep whole names, up to kLongestName characters.
   static constexpr bool kWholeNames = true;
+  // The model is written as the tables are read.
+  static constexpr bool kKeepsNetwork = false;
 
   bool allocate() { return lines_.allocate(); }
   void open(byte_sink& sink) { lines_.open(sink); }

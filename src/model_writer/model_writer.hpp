@@ -37,6 +37,8 @@ class model_writer {
  public:
   // The tables keep names of at most kMaxName characters for this format.
   static constexpr bool kWholeNames = false;
+  // The model is written as the tables are read.
+  static constexpr bool kKeepsNetwork = false;
 
   bool allocate() { return lines_.allocate(); }
   void open(byte_sink& sink) { lines_.open(sink); }

@@ -91,9 +91,10 @@ inline constexpr formula_detail::symbol_rules kAllElements =
 // no symbol are passed over. Stops at the first unknown symbol, or at one
 // whose count `counts` already holds as not zero, keeping the counts already
 // set, and says so on the console. `counts[e]` is each element's count;
-// `found(e)` is called after each one is set.
+// `found(e)` is called after each one is set. True when the formula was read
+// to its end.
 template <typename Found>
-void parse_formula(const formula_detail::symbol_rules& rules, std::string_view formula,
+bool parse_formula(const formula_detail::symbol_rules& rules, std::string_view formula,
                    int line_number, std::int32_t* counts, console& messages, Found found) {
   std::size_t pos = 0;
   while (pos < formula.size()) {
@@ -105,11 +106,11 @@ void parse_formula(const formula_detail::symbol_rules& rules, std::string_view f
     const int e = formula_detail::element_at(rules, formula, pos, length);
     if (e == formula_detail::kUnknown) {
       messages.say(msg::kUnknownAtom, std::string_view(&formula[pos], 1), line_number);
-      return;
+      return false;
     }
     if (counts[e] != 0) {
       messages.say(msg::kRepeatedAtom, std::string_view(&formula[pos], 1), line_number);
-      return;
+      return false;
     }
     pos += length;
     std::int32_t count = 1;
@@ -124,6 +125,7 @@ void parse_formula(const formula_detail::symbol_rules& rules, std::string_view f
     counts[e] = count;
     found(e);
   }
+  return true;
 }
 
 }  // namespace rxnform

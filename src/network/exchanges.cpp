@@ -6,6 +6,7 @@
 
 #include "model_writer/free_mps_writer.hpp"
 #include "model_writer/model_writer.hpp"
+#include "model_writer/sbml_writer.hpp"
 #include "network/number_reader.hpp"
 #include "network/run_state.hpp"
 #include "network/text.hpp"
@@ -99,8 +100,13 @@ void read_exchange_line(run_state<Model>& run, std::string_view line, int line_n
   exchange.upper_bound = kFreeBound;
   // A column of a name already used: LP readers refuse the model.
   const int slot = run.exchanges.count() - 1;
-  if (run.exchange_columns.insert(column, slot) != slot || run.reaction_names.find(column) >= 0) {
-    run.messages.say(msg::kRepeatedExchangeName, column, line_number);
+  const bool repeated =
+      run.exchange_columns.insert(column, slot) != slot || run.reaction_names.find(column) >= 0;
+  if (repeated) {
+    // SBML can't hold a second reaction of one id.
+    run.messages.say(
+        Model::kKeepsNetwork ? msg::kRepeatedExchangeNameLeftOut : msg::kRepeatedExchangeName,
+        column, line_number);
   }
 
   // The reaction text follows the three characters of the suffix, as in "(e)",
@@ -117,10 +123,15 @@ void read_exchange_line(run_state<Model>& run, std::string_view line, int line_n
   std::copy(column.begin() + 1, column.end(), row_text);
   row_text[column.size() - 1] = 'e';
   const std::string_view row(row_text, column.size());
-  run.model.entry(column, row, -1);
-  // An entry in a row that ROWS lacks: one LP reader drops it without a word.
-  if (run.metabolites.find(row) < 0) {
-    run.messages.say(msg::kUnknownExchangeMetabolite, row, line_number);
+  const int row_slot = run.metabolites.find(row);
+  if constexpr (Model::kKeepsNetwork) {
+    // SBML has no species for the row: the exchange is left out.
+    run.model.exchange(slot, repeated || row_slot < 0 ? -1 : row_slot);
+    if (row_slot < 0) run.messages.say(msg::kUnknownExchangeMetaboliteLeftOut, row, line_number);
+  } else {
+    run.model.entry(column, row, -1);
+    // An entry in a row that ROWS lacks: one LP reader drops it without a word.
+    if (row_slot < 0) run.messages.say(msg::kUnknownExchangeMetabolite, row, line_number);
   }
 }
 
@@ -142,5 +153,7 @@ template void read_exchange_line(run_state<model_writer>&, std::string_view, int
 template void write_exchange_bounds(run_state<model_writer>&, std::string_view);
 template void read_exchange_line(run_state<free_mps_writer>&, std::string_view, int);
 template void write_exchange_bounds(run_state<free_mps_writer>&, std::string_view);
+template void read_exchange_line(run_state<sbml_writer>&, std::string_view, int);
+template void write_exchange_bounds(run_state<sbml_writer>&, std::string_view);
 
 }  // namespace rxnform

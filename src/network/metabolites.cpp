@@ -2,24 +2,26 @@
 
 #include "model_writer/free_mps_writer.hpp"
 #include "model_writer/model_writer.hpp"
+#include "model_writer/sbml_writer.hpp"
 #include "network/run_state.hpp"
 #include "network/text.hpp"
 
 namespace rxnform {
 
-void whole_metabolite_table::read_formula(int slot, std::string_view formula, int line_number,
+bool whole_metabolite_table::read_formula(int slot, std::string_view formula, int line_number,
                                           console& messages) {
   std::int32_t counts[kAllElementCount] = {};
   whole_metabolite_entry& entry = (*this)[slot];
   entry.first_other = static_cast<std::uint32_t>(others_.size());
-  parse_formula(kAllElements, formula, line_number, counts, messages, [&](int e) {
+  const bool whole = parse_formula(kAllElements, formula, line_number, counts, messages, [&](int e) {
     if (e < kElementCount) {
       entry.atom_counts[e] = counts[e];
     } else if (counts[e] != 0) {
       others_.push_back({e, counts[e]});
     }
   });
-  entry.other_kinds = static_cast<std::uint32_t>(others_.size()) - entry.first_other;
+  entry.other_kinds = static_cast<std::uint16_t>(others_.size() - entry.first_other);
+  return whole;
 }
 
 namespace {
@@ -76,7 +78,10 @@ void read_metabolite_line(run_state<Model>& run, std::string_view line, int line
     if (formula.size() >= run.settings.limits.long_formula) {
       run.messages.say(msg::kFormulaTooLong, line_number);
     }
-    run.metabolites.read_formula(slot, formula, line_number, run.messages);
+    const bool whole = run.metabolites.read_formula(slot, formula, line_number, run.messages);
+    if constexpr (Model::kKeepsNetwork) {
+      if (whole && !formula.empty()) run.model.formula(slot, formula);
+    }
   }
   if constexpr (Model::kWholeNames) {
     std::string_view charge = next_field(line, pos);
@@ -103,5 +108,7 @@ template void read_metabolite_line(run_state<model_writer>&, std::string_view, i
 template void finish_metabolites(run_state<model_writer>&, std::string_view);
 template void read_metabolite_line(run_state<free_mps_writer>&, std::string_view, int);
 template void finish_metabolites(run_state<free_mps_writer>&, std::string_view);
+template void read_metabolite_line(run_state<sbml_writer>&, std::string_view, int);
+template void finish_metabolites(run_state<sbml_writer>&, std::string_view);
 
 }  // namespace rxnform

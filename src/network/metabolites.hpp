@@ -43,9 +43,9 @@ class metabolite_table : public fixed_table<metabolite_entry> {
 
   // Sets the atom counts of the entry in `slot` from its formula field, as
   // parse_formula reads it with the thirteen elements.
-  void read_formula(int slot, std::string_view formula, int line_number, console& messages) {
-    parse_formula(kThirteenElements, formula, line_number, (*this)[slot].atom_counts, messages,
-                  [](int) {});
+  bool read_formula(int slot, std::string_view formula, int line_number, console& messages) {
+    return parse_formula(kThirteenElements, formula, line_number, (*this)[slot].atom_counts,
+                         messages, [](int) {});
   }
 
  private:
@@ -88,8 +88,8 @@ class whole_metabolite_table : public growing_table<whole_metabolite_entry> {
   std::string_view& abbreviation(int slot) { return abbreviations_[slot]; }
 
   // Sets the atoms of the entry in `slot` from its formula field, as
-  // parse_formula reads it with every element.
-  void read_formula(int slot, std::string_view formula, int line_number, console& messages);
+  // parse_formula reads it with every element; true when it was read whole.
+  bool read_formula(int slot, std::string_view formula, int line_number, console& messages);
 
   const std::vector<atom_count>& others() const { return others_; }
 

@@ -7,6 +7,7 @@
 
 #include "model_writer/free_mps_writer.hpp"
 #include "model_writer/model_writer.hpp"
+#include "model_writer/sbml_writer.hpp"
 #include "network/balance.hpp"
 #include "network/number_reader.hpp"
 #include "network/run_state.hpp"
@@ -186,7 +187,11 @@ parse_result parse_equation(run_state<Model>& run, Reaction& reaction, std::stri
     }
     const double value = side_sign * coefficient;
     if (run.settings.check_balance) sums.add_term(run.metabolites, slot, value);
-    run.model.entry(column, name, value);
+    if constexpr (Model::kKeepsNetwork) {
+      run.model.term(run.reactions.count() - 1, slot, value, extracellular);
+    } else {
+      run.model.entry(column, name, value);
+    }
     if (run.row_marks[slot] != line_number) {
       run.row_marks[slot] = line_number;
     } else if (!repeat_told) {
@@ -257,5 +262,8 @@ template void write_reversible_bounds(run_state<model_writer>&);
 template void read_reaction_line(run_state<free_mps_writer>&, std::string_view, int);
 template void finish_reactions(run_state<free_mps_writer>&, std::string_view);
 template void write_reversible_bounds(run_state<free_mps_writer>&);
+template void read_reaction_line(run_state<sbml_writer>&, std::string_view, int);
+template void finish_reactions(run_state<sbml_writer>&, std::string_view);
+template void write_reversible_bounds(run_state<sbml_writer>&);
 
 }  // namespace rxnform

@@ -41,7 +41,7 @@ inline constexpr table_limits kWholeNameLimits{
     .line = std::numeric_limits<std::size_t>::max()};
 
 // The formats a model can be written in.
-enum class model_format { fixed_mps, free_mps };
+enum class model_format { fixed_mps, free_mps, sbml };
 
 struct run_settings {
   bool check_balance = true;  // off with the -c switch: no formulas, no sums

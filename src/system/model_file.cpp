@@ -7,11 +7,16 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace rxnform {
 
 bool begins_as_model(const char* head, std::size_t length) {
-  return (length >= 1 && head[0] == '*') || (length >= 4 && std::memcmp(head, "NAME", 4) == 0);
+  const std::string_view text(head, length);
+  if (text.starts_with("*") || text.starts_with("NAME")) return true;
+  // An SBML model: an XML file whose root is <sbml>, which its first KiB
+  // shows; a flat spreadsheet or any other XML file has another root.
+  return text.starts_with("<?xml") && text.substr(0, kModelHeadBytes).find("<sbml") != text.npos;
 }
 
 namespace {

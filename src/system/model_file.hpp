@@ -118,7 +118,9 @@ class model_file final : public byte_sink {
 };
 
 // Whether the first bytes of a file are those of a model file, which may be
-// replaced: a comment line or a NAME record.
+// replaced: an MPS comment line or NAME record, or an SBML document. The
+// first kModelHeadBytes bytes of the file tell.
+constexpr std::size_t kModelHeadBytes = 1024;
 bool begins_as_model(const char* head, std::size_t length);
 
 // The temporary file's name beside `leaf`: as much of the leaf as fits, a

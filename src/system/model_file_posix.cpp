@@ -256,10 +256,19 @@ model_target examine_model_target(const char* name) {
           errno == EMFILE || errno == ENFILE ? &msg::kTooManyOpenFiles : &msg::kNotAModel;
       return target;
     }
-    char head[4];
-    const ssize_t got = read(descriptor, head, sizeof head);
+    char head[kModelHeadBytes];
+    std::size_t got = 0;
+    bool failed = false;
+    while (got < sizeof head) {
+      const ssize_t more = read(descriptor, head + got, sizeof head - got);
+      if (more <= 0) {
+        failed = more < 0;
+        break;
+      }
+      got += static_cast<std::size_t>(more);
+    }
     close(descriptor);
-    if (got <= 0 || !begins_as_model(head, static_cast<std::size_t>(got))) {
+    if (failed || got == 0 || !begins_as_model(head, got)) {
       target.file_refusal = &msg::kNotAModel;
       return target;
     }

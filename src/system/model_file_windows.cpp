@@ -114,7 +114,7 @@ model_target examine_model_target(const char* name) {
   } else if (!GetFileInformationByHandle(handle, &info)) {
     target.file_refusal = &msg::kNotAModel;
   } else {
-    char head[4];
+    char head[kModelHeadBytes];
     DWORD got = 0;
     const bool empty = info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
     if (!empty &&
