@@ -9,6 +9,8 @@
 #include "golden_support.hpp"
 
 namespace rxnform_test {
+using namespace std::string_literals;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -178,16 +180,57 @@ TEST(CommandLine, UsageAndRefusedFilesTouchNoFile) {
 // An existing model file is replaced when it is empty or begins as a model
 // does; nothing else is left in the folder.
 TEST(CommandLine, ModelFilesThatAreReplaced) {
-  for (const char* old :
-       {"", "*", "* the model of an earlier run\r\n", "NAME          from_xls\r\n"}) {
+  // An SBML model this program wrote: its root within the first KiB.
+  const std::string sbml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + std::string(900, ' ') +
+                           "\n<sbml xmlns=\"...\">\n";
+  for (const std::string& old :
+       {""s, "*"s, "* the model of an earlier run\r\n"s, "NAME          from_xls\r\n"s, sbml}) {
+    for (const char* format : {"", "--free", "--sbml"}) {
+      scratch_dir dir;
+      write_example();
+      write_file("model.mps", old);
+      SCOPED_TRACE(old + format);
+      std::vector<std::string> args = {"abbr.txt", "react.txt", "exch.txt", "model.mps"};
+      if (*format != '\0') args.insert(args.begin(), format);
+      command_result result = run_rxnform(args);
+      EXPECT_EQ(result.status, 0);
+      EXPECT_TRUE(
+          read_file("model.mps").starts_with(std::string(format) == "--sbml" ? "<?xml" : "NAME"));
+      EXPECT_EQ(files_in(dir.path()).size(), 4U);
+    }
+  }
+}
+
+// XML that is no SBML model, or whose root stands past the first KiB, is
+// kept; an SBML model named among the tables is refused as one.
+TEST(CommandLine, XmlThatIsNoModelIsKept) {
+  const std::string late_root = "<?xml version=\"1.0\"?>\n" + std::string(1100, ' ') + "<sbml/>\n";
+  const struct {
+    std::string file;
+    std::vector<std::string> args;
+    std::string console;
+  } cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document office:version=\"1.3\">\n",
+       {"--sbml", "abbr.txt", "react.txt", "exch.txt", "that.xml"},
+       refused("'that.xml' is not a model file and is kept")},
+      {late_root,
+       {"--sbml", "abbr.txt", "react.txt", "exch.txt", "that.xml"},
+       refused("'that.xml' is not a model file and is kept")},
+      {"<?xml version=\"1.0\"?>\n<sbml level=\"3\" version=\"1\">\n</sbml>\n",
+       {"that.xml", "react.txt", "exch.txt", "model.xml"},
+       refused("'that.xml' is a model file, not a table")},
+  };
+  for (const auto& c : cases) {
     scratch_dir dir;
     write_example();
-    write_file("model.mps", old);
-    SCOPED_TRACE(old);
-    command_result result = run_rxnform({"abbr.txt", "react.txt", "exch.txt", "model.mps"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(read_file("model.mps"), with_crlf(golden_cases().front().model));
-    EXPECT_EQ(files_in(dir.path()).size(), 4U);
+    write_file("that.xml", c.file);
+    const auto before = files_in(dir.path());
+    command_result result = run_rxnform(c.args);
+    SCOPED_TRACE(c.file.substr(0, 60));
+    EXPECT_EQ(result.console, c.console);
+    EXPECT_EQ(result.status, -1);
+    EXPECT_EQ(files_in(dir.path()), before);
+    EXPECT_EQ(read_file("that.xml"), c.file);
   }
 }
 

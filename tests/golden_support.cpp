@@ -68,12 +68,14 @@ std::string sbml_of(const sbml_parts& parts) {
   if (parts.cytosol || parts.extracellular) {
     text += "    <listOfCompartments>\n";
     if (parts.cytosol) {
-      text += "      <compartment id=\"c\" name=\"cytosol\" spatialDimensions=\"3\" size=\"1\" "
-              "constant=\"true\"/>\n";
+      text +=
+          "      <compartment id=\"c\" name=\"cytosol\" spatialDimensions=\"3\" size=\"1\" "
+          "constant=\"true\"/>\n";
     }
     if (parts.extracellular) {
-      text += "      <compartment id=\"e\" name=\"extracellular\" spatialDimensions=\"3\" "
-              "size=\"1\" constant=\"true\"/>\n";
+      text +=
+          "      <compartment id=\"e\" name=\"extracellular\" spatialDimensions=\"3\" "
+          "size=\"1\" constant=\"true\"/>\n";
     }
     text += "    </listOfCompartments>\n";
   }

@@ -14,6 +14,7 @@
 
 #include "io/byte_sink.hpp"
 #include "model_writer/number_format.hpp"
+#include "model_writer/sbml_writer.hpp"
 
 namespace {
 
@@ -137,3 +138,25 @@ TEST(ModelWriter, LargeOutputArrivesWholeAndInOrder) {
 }
 
 }  // namespace
+
+// SBML ids: COBRApy's rule, a character outside [A-Za-z0-9_] as __ its code
+// point __, unless the name holds text COBRApy would read as a code; then
+// its underscores are codes too. A byte that is no UTF-8 is U+FFFD.
+TEST(SbmlWriter, IdsReadBackAsTheNames) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"glc__D_e", "M_glc__D_e"},
+      {"glc-D", "M_glc__45__D"},
+      {"a.b(c)", "M_a__46__b__40__c__41__"},
+      {"caf\u00e9", "M_caf__233__"},
+      {"\xF0\x9F\x98\x80", "M___128512__"},
+      {"a__45__b", "M_a__95____95__45__95____95__b"},
+      {"x__0__", "M_x__95____95__0__95____95__"},
+      {"__12345678901__", "M___95____95__12345678901__95____95__"},
+      {"a___b", "M_a___b"},
+      {"\xF5z", "M___65533__z"},
+      {"\xC3", "M___65533__"},
+  };
+  for (const auto& [name, id] : cases) {
+    EXPECT_EQ(rxnform::sbml_writer::id_of("M_", name), id) << name;
+  }
+}

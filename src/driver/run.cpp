@@ -201,17 +201,19 @@ void say_refused(console& messages, const message<name_field>& reason, std::stri
   messages.end();
 }
 
-// Whether a table opens with the first line of a model this program writes.
-// Only a file that can be read again from where it was is looked at: a pipe
-// or a FIFO would lose what was read, and a model is rarely piped in.
+// Whether a table opens as a model this program writes: the first line of
+// its MPS, or an SBML document. Only a file that can be read again from
+// where it was is looked at: a pipe or a FIFO would lose what was read, and
+// a model is rarely piped in.
 bool holds_a_model(std::FILE* table) {
   const long start = std::ftell(table);
   if (start < 0) return false;
-  char head[32];
+  char head[kModelHeadBytes];
   const std::size_t got = std::fread(head, 1, sizeof head, table);
   std::clearerr(table);
   if (std::fseek(table, start, SEEK_SET) != 0) return false;
   const std::string_view text(head, got);
+  if (text.starts_with("<?xml")) return begins_as_model(head, got);
   if (!text.starts_with(kModelHeader)) return false;
   return text.size() == kModelHeader.size() || text[kModelHeader.size()] == '\r' ||
          text[kModelHeader.size()] == '\n';

@@ -88,7 +88,6 @@ class model_writer {
   value_cache<format_number> values_;
 };
 
-
 inline void model_writer::put_name_and_value(char* out, std::string_view name, double value) {
   assert(name.size() <= kMaxName);
   const std::string_view text = values_.text(value);  // at most 13 characters: one blank stays

@@ -22,8 +22,10 @@ unsigned code_point_at(std::string_view text, std::size_t pos, std::size_t& leng
   const unsigned first = byte(pos);
   length = 1;
   if (first < 0x80) return first;
-  std::size_t count = first >= 0xF0 && first <= 0xF4 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
-  if (first >= 0xF8) count = 0;
+  std::size_t count = 0;  // 0x80 to 0xC1 and 0xF5 on start no sequence
+  if (first >= 0xC2 && first <= 0xDF) count = 2;
+  if (first >= 0xE0 && first <= 0xEF) count = 3;
+  if (first >= 0xF0 && first <= 0xF4) count = 4;
   if (count == 0 || pos + count > text.size()) return 0xFFFD;
   unsigned code = first & (0x7F >> count);
   for (std::size_t i = 1; i < count; ++i) {
@@ -158,11 +160,21 @@ void sbml_writer::put_text(std::string_view text) {
     std::size_t length = 1;
     const char c = text[pos];
     switch (c) {
-      case '&': put("&amp;"); break;
-      case '<': put("&lt;"); break;
-      case '>': put("&gt;"); break;
-      case '"': put("&quot;"); break;
-      case '\'': put("&apos;"); break;
+      case '&':
+        put("&amp;");
+        break;
+      case '<':
+        put("&lt;");
+        break;
+      case '>':
+        put("&gt;");
+        break;
+      case '"':
+        put("&quot;");
+        break;
+      case '\'':
+        put("&apos;");
+        break;
       default: {
         const unsigned code = code_point_at(text, pos, length);
         if (code == 0xFFFD && length == 1) {

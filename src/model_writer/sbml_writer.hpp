@@ -123,7 +123,7 @@ class sbml_writer {
   int lines_written_ = 0;
   bool reaction_open_ = false;  // a reaction's start tag waits for its '>' or "/>"
 
-  std::vector<term_record> terms_;            // every term, in the order read
+  std::vector<term_record> terms_;           // every term, in the order read
   std::vector<std::string> formulas_;        // by metabolite slot
   std::vector<std::uint8_t> extracellular_;  // by metabolite slot
   std::vector<std::int32_t> exchange_rows_;  // by exchange slot

@@ -13,13 +13,14 @@ bool whole_metabolite_table::read_formula(int slot, std::string_view formula, in
   std::int32_t counts[kAllElementCount] = {};
   whole_metabolite_entry& entry = (*this)[slot];
   entry.first_other = static_cast<std::uint32_t>(others_.size());
-  const bool whole = parse_formula(kAllElements, formula, line_number, counts, messages, [&](int e) {
-    if (e < kElementCount) {
-      entry.atom_counts[e] = counts[e];
-    } else if (counts[e] != 0) {
-      others_.push_back({e, counts[e]});
-    }
-  });
+  const bool whole =
+      parse_formula(kAllElements, formula, line_number, counts, messages, [&](int e) {
+        if (e < kElementCount) {
+          entry.atom_counts[e] = counts[e];
+        } else if (counts[e] != 0) {
+          others_.push_back({e, counts[e]});
+        }
+      });
   entry.other_kinds = static_cast<std::uint16_t>(others_.size() - entry.first_other);
   return whole;
 }

@@ -4,6 +4,7 @@
 // aborts, which the fuzzer reports with the input. The same tables saved as
 // "Unicode text" (UTF-16 with its mark) must then give the same model and
 // messages; tables that are no valid UTF-8 are read as UTF-16 as they are.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -271,6 +272,64 @@ void run_free(std::string_view abbr, std::string_view react, std::string_view ex
   }
 }
 
+// Whether `text` is UTF-8 throughout.
+bool is_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t n = c < 0x80                ? 1
+                          : c >= 0xC2 && c < 0xE0 ? 2
+                          : c >= 0xE0 && c < 0xF0 ? 3
+                          : c >= 0xF0 && c < 0xF5 ? 4
+                                                  : 0;
+    if (n == 0 || i + n > text.size()) return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+// The console of an SBML run as the free format's: its "left out" endings
+// and "no species" lines dropped, and the line total.
+std::string as_free_console(const std::string& console) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < console.size()) {
+    const std::size_t end = console.find('\n', pos);
+    std::string line = console.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.find(" has no species - left out of the model") != std::string::npos) continue;
+    const std::string left_out = " - left out of the model";
+    if (line.ends_with(left_out)) line.resize(line.size() - left_out.size());
+    out += line + "\n";
+  }
+  return without_total(out);
+}
+
+// SBML on the same tables: a whole UTF-8 document of the line count told,
+// and the free format's messages.
+void run_sbml(std::string_view abbr, std::string_view react, std::string_view exch,
+              bool check_balance) {
+  const rxnform_test::conversion_result run = rxnform_test::convert_in_memory(
+      abbr, react, exch, check_balance, rxnform::model_format::sbml);
+  require(run.status == 0, "SBML status is not 0", run.console);
+  check_console(run.console);
+  require(run.model.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") &&
+              run.model.ends_with("  </model>\n</sbml>\n"),
+          "SBML document cut short", run.model);
+  require(is_utf8(run.model), "SBML that is no UTF-8", run.model);
+  require(run.model.find('\0') == std::string::npos, "NUL byte in the SBML");
+  const auto lines = std::count(run.model.begin(), run.model.end(), '\n');
+  require(
+      run.console.find("Total " + std::to_string(lines) + " lines written") != std::string::npos,
+      "SBML line total does not match", run.console);
+  const rxnform_test::conversion_result free = rxnform_test::convert_in_memory(
+      abbr, react, exch, check_balance, rxnform::model_format::free_mps);
+  require(as_free_console(run.console) == without_total(free.console),
+          "SBML gives other messages than the free format", run.console);
+}
+
 void run_once(std::string_view abbr, std::string_view react, std::string_view exch,
               bool check_balance) {
   const rxnform_test::conversion_result run =
@@ -279,6 +338,7 @@ void run_once(std::string_view abbr, std::string_view react, std::string_view ex
   check_console(run.console);
   check_model(run.model, run.console, as_read(abbr), as_read(react), as_read(exch));
   run_free(abbr, react, exch, check_balance, run);
+  run_sbml(abbr, react, exch, check_balance);
 
   const bool little_endian = (abbr.size() + react.size() + exch.size()) % 2 == 0;
   const auto abbr16 = rxnform_test::unicode_text(abbr, little_endian);
