@@ -178,6 +178,14 @@ inline constexpr message<name_field, line_field> kRepeatedExchangeNameLeftOut{
 // the model is written, at the line of the reaction or exchange.
 inline constexpr message<name_field, line_field> kReactionWithoutSpecies{
     {"Reaction '", "' in line ", " has no species - left out of the model\n"}, {"X", "N"}};
+// SBML with FBC strict holds finite coefficients and bounds that are
+// numbers, the lower no greater than the upper.
+inline constexpr message<name_field, line_field> kReactionNotANumber{
+    {"Reaction '", "' in line ", " has a value that is no finite number - left out of the model\n"},
+    {"X", "N"}};
+inline constexpr message<name_field, line_field> kReactionBoundsCrossed{
+    {"Reaction '", "' in line ", " has its lower bound above its upper - left out of the model\n"},
+    {"X", "N"}};
 inline constexpr message<> kTooManyExchanges{{"Too many exchange reactions - remainder ignored\n"},
                                              {}};
 inline constexpr message<line_field, name_field> kExchangesAccepted{
@@ -254,6 +262,8 @@ inline constexpr std::array kMessageCatalogue = {
     form_of(msg::kUnknownExchangeMetaboliteLeftOut),
     form_of(msg::kRepeatedExchangeNameLeftOut),
     form_of(msg::kReactionWithoutSpecies),
+    form_of(msg::kReactionNotANumber),
+    form_of(msg::kReactionBoundsCrossed),
     form_of(msg::kTooManyExchanges),
     form_of(msg::kExchangesAccepted),
     form_of(msg::kBoundPairsAdded),

@@ -49,6 +49,19 @@ std::int32_t whole_number_value(std::string_view field) {
   return negative ? -value : value;
 }
 
+// A formula of symbols and counts only (C6H12O6), as SBML's chemical
+// formulas are: the reading passes over anything else ("h2o", "-1", "(O)2"),
+// which SBML would not take.
+bool is_plain_formula(std::string_view formula) {
+  if (formula.empty()) return false;
+  for (std::size_t pos = 0; pos < formula.size();) {
+    if (!is_upper(formula[pos++])) return false;
+    while (pos < formula.size() && formula[pos] >= 'a' && formula[pos] <= 'z') ++pos;
+    while (pos < formula.size() && is_digit(formula[pos])) ++pos;
+  }
+  return true;
+}
+
 // Stores the line's abbreviation in its entry, cut to the limits' name
 // length, and makes it findable; says so when it is cut or already taken.
 // Returns the name as stored.
@@ -81,7 +94,7 @@ void read_metabolite_line(run_state<Model>& run, std::string_view line, int line
     }
     const bool whole = run.metabolites.read_formula(slot, formula, line_number, run.messages);
     if constexpr (Model::kKeepsNetwork) {
-      if (whole && !formula.empty()) run.model.formula(slot, formula);
+      if (whole && is_plain_formula(formula)) run.model.formula(slot, formula);
     }
   }
   if constexpr (Model::kWholeNames) {

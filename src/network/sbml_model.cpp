@@ -1,6 +1,7 @@
 #include "network/sbml_model.hpp"
 
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -92,12 +93,23 @@ void write_sbml_model(run_state<sbml_writer>& run) {
   }
 
   // The exchanges that are written: accepted, of a known row, not repeated,
-  // and not of the objective row, which is no species.
+  // not of the objective row, which is no species, and with bounds that are
+  // numbers.
   const int exchanges = run.exchanges.count();
+  auto bounds_are_numbers = [&](int x) {
+    return !std::isnan(run.exchanges[x].lower_bound) && !std::isnan(run.exchanges[x].upper_bound);
+  };
+  auto bounds_crossed = [&](int x) {
+    const whole_exchange_entry& exchange = run.exchanges[x];
+    const double lower = infinite_below(exchange.lower_bound) ? -kFreeBound : exchange.lower_bound;
+    const double upper = infinite_above(exchange.upper_bound) ? kFreeBound : exchange.upper_bound;
+    return lower > upper;
+  };
   std::vector<int> written_exchanges;
   for (int x = 0; x < exchanges; ++x) {
     const int row = out.exchange_row(x);
-    if (!run.exchanges[x].column_name.empty() && row >= 0 && row != objective) {
+    if (!run.exchanges[x].column_name.empty() && row >= 0 && row != objective &&
+        bounds_are_numbers(x) && !bounds_crossed(x)) {
       written_exchanges.push_back(x);
     }
   }
@@ -130,6 +142,13 @@ void write_sbml_model(run_state<sbml_writer>& run) {
   auto begin_reactions = [&] {
     if (!any_reaction) out.begin_list("listOfReactions");
     any_reaction = true;
+  };
+  auto all_finite = [&](double objective_coefficient) {
+    if (!std::isfinite(objective_coefficient)) return false;
+    for (int m : order) {
+      if (!std::isfinite(net[static_cast<std::size_t>(m)])) return false;
+    }
+    return true;
   };
   auto has_species = [&] {
     for (int m : order) {
@@ -174,6 +193,10 @@ void write_sbml_model(run_state<sbml_writer>& run) {
     }
     const std::string_view name = run.reactions[r].name;
     // Each slot is one line of its table.
+    if (!all_finite(objective_coefficient)) {
+      run.messages.say(msg::kReactionNotANumber, name, r + 1);
+      continue;
+    }
     if (!has_species()) {
       run.messages.say(msg::kReactionWithoutSpecies, name, r + 1);
       continue;
@@ -191,8 +214,14 @@ void write_sbml_model(run_state<sbml_writer>& run) {
   for (int x = 0; x < exchanges; ++x) {
     const whole_exchange_entry& exchange = run.exchanges[x];
     const int row = out.exchange_row(x);
-    if (row == objective && row >= 0 && !exchange.column_name.empty()) {
-      run.messages.say(msg::kReactionWithoutSpecies, exchange.column_name, x + 1);
+    if (row >= 0 && !exchange.column_name.empty()) {
+      if (row == objective) {
+        run.messages.say(msg::kReactionWithoutSpecies, exchange.column_name, x + 1);
+      } else if (!bounds_are_numbers(x)) {
+        run.messages.say(msg::kReactionNotANumber, exchange.column_name, x + 1);
+      } else if (bounds_crossed(x)) {
+        run.messages.say(msg::kReactionBoundsCrossed, exchange.column_name, x + 1);
+      }
     }
     if (next_written == written_exchanges.size() || written_exchanges[next_written] != x) continue;
     ++next_written;
