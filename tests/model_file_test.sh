@@ -407,6 +407,39 @@ else
   skip "a sticky folder, a closed folder, a bind mount, no inode left: they need root to set up"
 fi
 
+# SBML is written at the end of a run, through the same model file.
+start_case "SBML: signals at random moments, a model whole or not at all"
+"$rxnform" --sbml "${big[@]}" big.xml >/dev/null || fail "$what: the big network does not convert"
+old_sbml='<?xml version="1.0" encoding="UTF-8"?>
+<sbml level="3" version="1"><!-- an earlier run --></sbml>'
+for round in $(seq 1 15); do
+  echo "$old_sbml" >random.xml
+  "$rxnform" --sbml big_m.txt <(head -n 1000 big_r.txt; sleep 0.04; tail -n +1001 big_r.txt) \
+    <(sleep 0.04; cat big_x.txt) random.xml >/dev/null &
+  pid=$!
+  sleep "0.0$((RANDOM % 6))$((RANDOM % 10))"
+  kill -s TERM "$pid" 2>/dev/null
+  wait "$pid"
+  [ "$(cat random.xml)" = "$old_sbml" ] || cmp -s random.xml big.xml \
+    || fail "$what: round $round: the model file is neither the old nor the new model"
+  ls | grep -q '^random\.xml\.' && fail "$what: round $round: a temporary file was left"
+done
+
+start_case "SBML: the replace rule"
+mkdir replace
+(cd replace && cp ../metabolites.txt ../reactions.txt ../exchanges.txt . \
+  && echo "$old_sbml" >sbml.xml && echo "$old_model" >model.mps \
+  && printf '<?xml version="1.0"?>\n<office:document office:version="1.3"/>\n' >sheet.fods)
+(cd replace && "$rxnform" "${tables[@]}" sbml.xml >/dev/null) || fail "$what: an SBML model was not replaced by MPS"
+head -c 4 replace/sbml.xml | grep -q NAME || fail "$what: sbml.xml holds no MPS"
+(cd replace && "$rxnform" --sbml "${tables[@]}" model.mps >/dev/null) || fail "$what: an MPS model was not replaced by SBML"
+head -c 5 replace/model.mps | grep -q '<?xml' || fail "$what: model.mps holds no SBML"
+(cd replace && "$rxnform" --sbml "${tables[@]}" sheet.fods >out.txt)
+grep -qxF "'sheet.fods' is not a model file and is kept" replace/out.txt \
+  || fail "$what: a flat spreadsheet was not kept: $(tail -n 1 replace/out.txt)"
+grep -q 'office:document' replace/sheet.fods || fail "$what: the flat spreadsheet changed"
+expect_only replace metabolites.txt reactions.txt exchanges.txt sbml.xml model.mps sheet.fods out.txt
+
 [ "$failures" -eq 0 ] && echo "model_file: all cases passed"
 end_case
 [ "$failures" -eq 0 ] || exit 1

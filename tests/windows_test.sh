@@ -53,15 +53,17 @@ for network in central_carbon worked_example; do
   cmp -s "$network/native/model.mps" "$network/unicode/model.mps" \
     || fail "$network: the Unicode text gave another model"
 
-  # The free format: the same model, the same messages.
-  (cd "$network/native" && "$native" --free "${tables[@]}" free.mps >free.txt) \
-    || fail "$network: native --free run failed"
-  (cd "$network/windows" && win --free "${tables[@]}" free.mps >free.txt) \
-    || fail "$network: rxnform.exe --free failed"
-  cmp -s "$network/native/free.mps" "$network/windows/free.mps" \
-    || fail "$network: rxnform.exe --free wrote another model than the native build"
-  [ "$(tr -d '\r' <"$network/windows/free.txt")" = "$(cat "$network/native/free.txt")" ] \
-    || fail "$network: rxnform.exe --free printed other messages"
+  # The free format and SBML: the same model, the same messages.
+  for format in free sbml; do
+    (cd "$network/native" && "$native" "--$format" "${tables[@]}" "$format.model" >"$format.txt") \
+      || fail "$network: native --$format run failed"
+    (cd "$network/windows" && win "--$format" "${tables[@]}" "$format.model" >"$format.txt") \
+      || fail "$network: rxnform.exe --$format failed"
+    cmp -s "$network/native/$format.model" "$network/windows/$format.model" \
+      || fail "$network: rxnform.exe --$format wrote another model than the native build"
+    [ "$(tr -d '\r' <"$network/windows/$format.txt")" = "$(cat "$network/native/$format.txt")" ] \
+      || fail "$network: rxnform.exe --$format printed other messages"
+  done
 done
 
 cd central_carbon/windows || exit 1
