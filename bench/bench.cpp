@@ -157,15 +157,22 @@ int main(int argc, char** argv) {
       "-----|-----------|-----------|\n");
   const std::vector<std::string> fixed;
   const std::vector<std::string> free = {"--free"};
+  const std::vector<std::string> sbml = {"--sbml"};
   measure("worst-case", rxnform_bench::worst_case(), rxnform, fixed, dir, runs);
   measure("distinct", rxnform_bench::distinct_terms(), rxnform, fixed, dir, runs);
   measure("realistic", rxnform_bench::realistic(), rxnform, fixed, dir, runs);
   measure("worst-case --free", rxnform_bench::worst_case(), rxnform, free, dir, runs);
   measure("distinct --free", rxnform_bench::distinct_terms(), rxnform, free, dir, runs);
   measure("realistic --free", rxnform_bench::realistic(), rxnform, free, dir, runs);
+  measure("worst-case --sbml", rxnform_bench::worst_case(), rxnform, sbml, dir, runs);
+  measure("distinct --sbml", rxnform_bench::distinct_terms(), rxnform, sbml, dir, runs);
+  measure("realistic --sbml", rxnform_bench::realistic(), rxnform, sbml, dir, runs);
   // Human-GEM's size and ten times it: time per line and memory grow linearly.
   measure("Human-GEM --free", rxnform_bench::genome_scale(1), rxnform, free, dir, runs);
   measure("10x Human-GEM", rxnform_bench::genome_scale(10), rxnform, free, dir,
+          std::max(3, runs / 3));
+  measure("Human-GEM --sbml", rxnform_bench::genome_scale(1), rxnform, sbml, dir, runs);
+  measure("10x H-GEM --sbml", rxnform_bench::genome_scale(10), rxnform, sbml, dir,
           std::max(3, runs / 3));
   return 0;
 }

@@ -219,7 +219,7 @@ else
               examples/central_carbon/central_carbon.xlsx; do
     [ -f "$top/$file" ] || fail "$what: no $file in the ZIP"
   done
-  grep -q "rxnform \[-c\] \[--free\] abbr_file react_file exch_file mps_file" "$top/rxnform.txt" \
+  grep -q "rxnform \[-c\] \[--free | --sbml\] abbr_file react_file exch_file mps_file" "$top/rxnform.txt" \
     || fail "$what: the manual is no plain text"
   (cd "$top/examples/central_carbon" \
      && LC_ALL=C.UTF-8 "$wine" ../../rxnform.exe "${tables[@]}" zipped.mps >/dev/null 2>&1) \
