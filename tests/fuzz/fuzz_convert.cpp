@@ -291,7 +291,7 @@ bool is_utf8(std::string_view text) {
 }
 
 // The console of an SBML run as the free format's: its "left out" endings
-// and "no species" lines dropped, and the line total.
+// and the lines of reactions left out dropped, and the line total.
 std::string as_free_console(const std::string& console) {
   std::string out;
   std::size_t pos = 0;
@@ -299,7 +299,8 @@ std::string as_free_console(const std::string& console) {
     const std::size_t end = console.find('\n', pos);
     std::string line = console.substr(pos, end - pos);
     pos = end + 1;
-    if (line.find(" has no species - left out of the model") != std::string::npos) continue;
+    // What SBML can't hold is told after the summary, reaction by reaction.
+    if (line.starts_with("Reaction '") && line.ends_with(" - left out of the model")) continue;
     const std::string left_out = " - left out of the model";
     if (line.ends_with(left_out)) line.resize(line.size() - left_out.size());
     out += line + "\n";
