@@ -56,7 +56,10 @@ class free_mps_writer {
   void row(std::string_view name) {
     assert(name.size() <= kLongestName);
     char* out = lines_.line_start(kLongestRecord);
-    std::memcpy(out, objective_written_ ? " E  " : " N  ", 4);
+    out[0] = ' ';
+    out[1] = objective_written_ ? 'E' : 'N';
+    out[2] = ' ';
+    out[3] = ' ';
     objective_written_ = true;
     std::memcpy(out + 4, name.data(), name.size());
     lines_.end_line(4 + name.size());

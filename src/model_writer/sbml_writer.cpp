@@ -176,14 +176,11 @@ void sbml_writer::put_text(std::string_view text) {
         put("&apos;");
         break;
       default: {
+        // A byte that is no UTF-8 reads as U+FFFD; it and a control
+        // character XML has no room for are written as U+FFFD.
         const unsigned code = code_point_at(text, pos, length);
-        if (code == 0xFFFD && length == 1) {
-          put("\xEF\xBF\xBD");  // a byte that is no UTF-8
-        } else if (!is_xml_character(code)) {
-          put("\xEF\xBF\xBD");  // a control character XML has no room for
-        } else {
-          put(text.substr(pos, length));
-        }
+        const bool is_text = is_xml_character(code) && !(code == 0xFFFD && length == 1);
+        put(is_text ? text.substr(pos, length) : std::string_view("\xEF\xBF\xBD"));
       }
     }
     pos += length;

@@ -15,10 +15,11 @@ bool whole_metabolite_table::read_formula(int slot, std::string_view formula, in
   entry.first_other = static_cast<std::uint32_t>(others_.size());
   const bool whole =
       parse_formula(kAllElements, formula, line_number, counts, messages, [&](int e) {
+        const std::int32_t count = counts[e];  // e is an element of the list
         if (e < kElementCount) {
-          entry.atom_counts[e] = counts[e];
-        } else if (counts[e] != 0) {
-          others_.push_back({e, counts[e]});
+          entry.atom_counts[e] = count;
+        } else if (count != 0) {
+          others_.push_back({e, count});
         }
       });
   entry.other_kinds = static_cast<std::uint16_t>(others_.size() - entry.first_other);

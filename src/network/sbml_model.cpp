@@ -1,7 +1,7 @@
 #include "network/sbml_model.hpp"
 
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
