@@ -213,8 +213,10 @@ std::vector<std::string> check_free_model(std::string_view model, std::string_vi
 
 // The console without its line total.
 std::string without_total(const std::string& console) {
-  const std::size_t at = console.find("Total ");
+  // The line that begins so: a message may quote a table's "Total ".
+  std::size_t at = console.find("\nTotal ");
   if (at == std::string::npos) return console;
+  ++at;
   return console.substr(0, at) + console.substr(console.find('\n', at) + 1);
 }
 
