@@ -152,7 +152,18 @@ void sbml_writer::put(std::string_view text) {
 }
 
 void sbml_writer::put_id(std::string_view prefix, std::string_view name) {
-  put(id_of(prefix, name));
+  // Most names are their own id: id characters only, and no "__" before a
+  // digit that COBRApy could read as a code. Every species reference writes
+  // one, so these go without a string made (bench/run.sh, --sbml).
+  bool plain = true;
+  for (std::size_t i = 0; i < name.size() && plain; ++i) {
+    plain = is_id_character(name[i]) &&
+            !(name[i] == '_' && i + 2 < name.size() && name[i + 1] == '_' &&
+              name[i + 2] >= '0' && name[i + 2] <= '9');
+  }
+  if (!plain) return put(id_of(prefix, name));
+  put(prefix);
+  put(name);
 }
 
 void sbml_writer::put_text(std::string_view text) {
