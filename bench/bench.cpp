@@ -169,10 +169,8 @@ int main(int argc, char** argv) {
   measure("realistic --sbml", rxnform_bench::realistic(), rxnform, sbml, dir, runs);
   // Human-GEM's size and ten times it: time per line and memory grow linearly.
   measure("Human-GEM --free", rxnform_bench::genome_scale(1), rxnform, free, dir, runs);
-  measure("10x Human-GEM", rxnform_bench::genome_scale(10), rxnform, free, dir,
-          std::max(3, runs / 3));
+  measure("10x Human-GEM", rxnform_bench::genome_scale(10), rxnform, free, dir, runs);
   measure("Human-GEM --sbml", rxnform_bench::genome_scale(1), rxnform, sbml, dir, runs);
-  measure("10x H-GEM --sbml", rxnform_bench::genome_scale(10), rxnform, sbml, dir,
-          std::max(3, runs / 3));
+  measure("10x H-GEM --sbml", rxnform_bench::genome_scale(10), rxnform, sbml, dir, runs);
   return 0;
 }

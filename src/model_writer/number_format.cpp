@@ -21,6 +21,14 @@ std::size_t format_number(double value, char* out) {
   return static_cast<std::size_t>(result.ptr - out);
 }
 
+std::size_t format_sbml_number(double value, char* out) {
+  std::string_view word;
+  if (std::isnan(value)) word = "NaN";
+  if (std::isinf(value)) word = value > 0 ? "INF" : "-INF";
+  if (word.empty()) return format_shortest(value, out);
+  return static_cast<std::size_t>(std::copy(word.begin(), word.end(), out) - out);
+}
+
 std::size_t format_shortest(double value, char* out) {
   auto result = std::to_chars(out, out + kNumberChars, value);
   return static_cast<std::size_t>(result.ptr - out);

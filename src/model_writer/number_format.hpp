@@ -19,4 +19,8 @@ std::size_t format_number(double value, char* out);
 // written.
 std::size_t format_shortest(double value, char* out);
 
+// As format_shortest, with XML Schema's spelling of the infinities and NaN:
+// "INF", "-INF", "NaN".
+std::size_t format_sbml_number(double value, char* out);
+
 }  // namespace rxnform

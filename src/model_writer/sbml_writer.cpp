@@ -141,7 +141,7 @@ void sbml_writer::flush() {
   used_ = 0;
 }
 
-void sbml_writer::put(std::string_view text) {
+void sbml_writer::put_across(std::string_view text) {
   while (!text.empty()) {
     if (used_ == kBufferSize) flush();
     const std::size_t n = std::min(text.size(), kBufferSize - used_);
@@ -157,9 +157,9 @@ void sbml_writer::put_id(std::string_view prefix, std::string_view name) {
   // one, so these go without a string made (bench/run.sh, --sbml).
   bool plain = true;
   for (std::size_t i = 0; i < name.size() && plain; ++i) {
-    plain = is_id_character(name[i]) &&
-            !(name[i] == '_' && i + 2 < name.size() && name[i + 1] == '_' &&
-              name[i + 2] >= '0' && name[i + 2] <= '9');
+    plain =
+        is_id_character(name[i]) && !(name[i] == '_' && i + 2 < name.size() && name[i + 1] == '_' &&
+                                      name[i + 2] >= '0' && name[i + 2] <= '9');
   }
   if (!plain) return put(id_of(prefix, name));
   put(prefix);
@@ -198,15 +198,7 @@ void sbml_writer::put_text(std::string_view text) {
   }
 }
 
-// The shortest text that reads back as the same double, in XML Schema's
-// spelling of the infinities and NaN.
-void sbml_writer::put_number(double value) {
-  if (std::isnan(value)) return put("NaN");
-  if (std::isinf(value)) return put(value > 0 ? "INF" : "-INF");
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  put(std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
-}
+void sbml_writer::put_number(double value) { put(numbers_.text(value)); }
 
 void sbml_writer::begin_document(bool cytosol, bool extracellular) {
   put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");

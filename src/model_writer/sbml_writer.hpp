@@ -10,12 +10,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "io/byte_sink.hpp"
+#include "model_writer/number_format.hpp"
+#include "model_writer/value_cache.hpp"
 
 namespace rxnform {
 
@@ -105,7 +108,13 @@ class sbml_writer {
   void abandon();
 
  private:
-  void put(std::string_view text);
+  // Most texts fit the buffer as it is: one copy (bench/run.sh, --sbml).
+  void put(std::string_view text) {
+    if (text.size() > kBufferSize - used_) return put_across(text);
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+  void put_across(std::string_view text);
   void put_id(std::string_view prefix, std::string_view name);
   void put_text(std::string_view text);  // escaped for an attribute
   void put_number(double value);
@@ -121,7 +130,8 @@ class sbml_writer {
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   int lines_written_ = 0;
-  bool reaction_open_ = false;  // a reaction's start tag waits for its '>' or "/>"
+  bool reaction_open_ = false;               // a reaction's start tag waits for its '>' or "/>"
+  value_cache<format_sbml_number> numbers_;  // stoichiometries, mostly 1, 2, 0.5
 
   std::vector<term_record> terms_;           // every term, in the order read
   std::vector<std::string> formulas_;        // by metabolite slot
