@@ -327,9 +327,9 @@ void sbml_writer::products(bool begin) {
   end_line();
 }
 
-void sbml_writer::species_reference(std::string_view name, double stoichiometry) {
+void sbml_writer::species_reference(std::string_view id, double stoichiometry) {
   put("          <speciesReference species=\"");
-  put_id("M_", name);
+  put(id);
   put("\" stoichiometry=\"");
   put_number(stoichiometry);
   put("\" constant=\"true\"/>");

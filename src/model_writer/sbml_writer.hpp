@@ -93,7 +93,8 @@ class sbml_writer {
                       std::string_view upper);
   void reactants(bool begin);  // begin or end the list
   void products(bool begin);
-  void species_reference(std::string_view name, double stoichiometry);
+  // A reference to the species whose id (id_of "M_" and its name) is `id`.
+  void species_reference(std::string_view id, double stoichiometry);
   void end_reaction();
   void begin_objective();
   void flux_objective(std::string_view reaction, double coefficient);

@@ -54,6 +54,12 @@ void write_sbml_model(run_state<sbml_writer>& run) {
     species.push_back(m);
     (out.extracellular(m) ? extracellular : cytosol) = true;
   }
+  // Each species' id, made once: every reference writes it.
+  std::vector<std::string> species_ids(static_cast<std::size_t>(metabolites));
+  for (int m : species) {
+    species_ids[static_cast<std::size_t>(m)] =
+        sbml_writer::id_of("M_", run.metabolites.abbreviation(m));
+  }
   out.begin_document(cytosol, extracellular);
   if (!species.empty()) {
     out.begin_list("listOfSpecies");
@@ -164,7 +170,7 @@ void write_sbml_model(run_state<sbml_writer>& run) {
       if (products ? !(value > 0) : !(value < 0)) continue;
       if (!begun) (products ? out.products(true) : out.reactants(true));
       begun = true;
-      out.species_reference(run.metabolites.abbreviation(m), products ? value : -value);
+      out.species_reference(species_ids[static_cast<std::size_t>(m)], products ? value : -value);
     }
     if (begun) (products ? out.products(false) : out.reactants(false));
   };
@@ -234,7 +240,7 @@ void write_sbml_model(run_state<sbml_writer>& run) {
     begin_reactions();
     out.begin_reaction(exchange.column_name, exchange.lower_bound < 0, lower, upper);
     out.reactants(true);
-    out.species_reference(run.metabolites.abbreviation(row), 1);
+    out.species_reference(species_ids[static_cast<std::size_t>(row)], 1);
     out.reactants(false);
     out.end_reaction();
   }
