@@ -162,6 +162,13 @@ start_case "model file /dev/stdout on a pipe"
 status=${PIPESTATUS[0]}
 expect_status 255
 grep -q "ROWS" piped.txt && fail "$what: model lines mixed with the messages"
+start_case "model file /dev/stdout on a deleted file"
+# The link's text names no file ("gone.txt (deleted)"): the system's own
+# following of it still finds the console's file.
+(exec >gone.txt; rm gone.txt; "$rxnform" "${noisy[@]}" /dev/stdout 2>err.txt; echo "$?" >gone.status)
+status=$(cat gone.status)
+expect_status 255
+ls | grep -q 'deleted' && fail "$what: a file named after the deleted one was made"
 
 # Writing the model fails: a size limit, a reader that has gone.
 start_case "model file over the file-size limit"

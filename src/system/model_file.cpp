@@ -100,8 +100,11 @@ model_decision decide_model_file(const char* name, std::span<const file_identity
       return decision;
     }
   }
+  // The name as the system follows it too: /dev/stdout leads through
+  // /proc/self/fd/1 to the console's own file, also one deleted or a pipe,
+  // which a link followed by its text can't reach.
   const file_identity console = identity_of_standard_output();
-  if (model.same_as(console) && !console.character_device) {
+  if ((model.same_as(console) || identity_of(name).same_as(console)) && !console.character_device) {
     decision.refusal = &msg::kModelIsConsole;
     return decision;
   }
