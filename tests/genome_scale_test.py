@@ -12,7 +12,6 @@ Each case ends with "ok: CASE" or "not ok: CASE" after "FAIL:" lines.
 
 import os
 import re
-import subprocess
 import sys
 import tempfile
 
@@ -20,28 +19,11 @@ RXNFORM = os.path.realpath(sys.argv[1])
 EXAMPLES = os.path.realpath(sys.argv[2])
 sys.path.insert(0, os.path.join(EXAMPLES, "genome_scale"))
 
+import cases  # noqa: E402  (beside this script)
 import cobra_to_tables  # noqa: E402  (found through the path above)
+from cases import case, fail, run  # noqa: E402
 
 TOLERANCE = 1e-6  # relative, between each solver and COBRApy
-failures = 0
-
-
-def fail(text):
-    global failures
-    failures += 1
-    print(f"FAIL: {text}")
-
-
-def case(name, check):
-    before = failures
-    check()
-    print(("ok: " if failures == before else "not ok: ") + name)
-
-
-def run(args, **kwargs):
-    return subprocess.run(args, capture_output=True, text=True, **kwargs)
-
-
 def solver_optima(model_file, work):
     """The optimum each solver reports for the free MPS file, or its output."""
     optima = {}
@@ -132,7 +114,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         for name in ("iJO1366", "salmonella"):
             check_network(name, work)
-    sys.exit(1 if failures else 0)
+    sys.exit(1 if cases.failures else 0)
 
 
 if __name__ == "__main__":

@@ -39,7 +39,7 @@ struct model_parts {
 // The model text of its parts, lines ended by "\n".
 std::string model_of(const model_parts& parts);
 
-// What varies in an SBML model: the compartments used, the species lines,
+// What varies in an SBML model: which compartments are used, each species line,
 // the bound parameters beyond the three every model has, the reactions and
 // the flux objectives; the rest of the document comes from one place.
 struct sbml_parts {

@@ -12,7 +12,6 @@ Each case ends with "ok: CASE" or "not ok: CASE" after "FAIL:" lines.
 import math
 import os
 import re
-import subprocess
 import sys
 import tempfile
 from collections import Counter
@@ -25,31 +24,14 @@ GOLDEN_SBML = os.path.realpath(sys.argv[2])
 EXAMPLES = os.path.realpath(sys.argv[3])
 sys.path.insert(0, os.path.join(EXAMPLES, "genome_scale"))
 
+import cases  # noqa: E402  (beside this script)
 import cobra_to_tables  # noqa: E402  (found through the path above)
+from cases import case, fail, run  # noqa: E402
 
 # The one warning libSBML gives on our documents, which the README explains:
 # the tables hold no initial amounts, and flux balance needs none.
 ALLOWED_WARNINGS = {80601}
 TABLES = ("metabolites.txt", "reactions.txt", "exchanges.txt")
-failures = 0
-
-
-def fail(text):
-    global failures
-    failures += 1
-    print(f"FAIL: {text}")
-
-
-def case(name, check):
-    before = failures
-    check()
-    print(("ok: " if failures == before else "not ok: ") + name)
-
-
-def run(args):
-    return subprocess.run(args, capture_output=True, text=True)
-
-
 def convert(folder, option, output):
     files = [os.path.join(folder, t) for t in TABLES]
     result = run([RXNFORM, option, *files, output])
@@ -263,7 +245,7 @@ def main():
 
                 case("iJO1366 -> tables -> --sbml -> COBRApy: the tables' LP, coefficient for "
                      "coefficient", round_trip)
-    sys.exit(1 if failures else 0)
+    sys.exit(1 if cases.failures else 0)
 
 
 if __name__ == "__main__":

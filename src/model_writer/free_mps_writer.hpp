@@ -34,39 +34,29 @@
 
 namespace rxnform {
 
-class free_mps_writer {
+class free_mps_writer : public mps_lines {
  public:
   // The tables keep whole names, up to kLongestName characters.
   static constexpr bool kWholeNames = true;
   // The model is written as the tables are read.
   static constexpr bool kKeepsNetwork = false;
 
-  bool allocate() { return lines_.allocate(); }
-  void open(byte_sink& sink) { lines_.open(sink); }
-
-  void start() { lines_.start(); }
-  void rows_done() { lines_.rows_done(); }
-  void reactions_done() { lines_.reactions_done(); }
-  void exchanges_done() { lines_.exchanges_done(); }
-  void exchange_bounds_done() { lines_.exchange_bounds_done(); }
-  void end() { lines_.end(); }
-
   // The records; every name has at most kLongestName characters. The first
   // row is the objective row ('N'), every later one an equality row ('E').
   void row(std::string_view name) {
     assert(name.size() <= kLongestName);
-    char* out = lines_.line_start(kLongestRecord);
+    char* out = line_start(kLongestRecord);
     out[0] = ' ';
     out[1] = objective_written_ ? 'E' : 'N';
     out[2] = ' ';
     out[3] = ' ';
     objective_written_ = true;
     std::memcpy(out + 4, name.data(), name.size());
-    lines_.end_line(4 + name.size());
+    end_line(4 + name.size());
   }
   void entry(std::string_view column, std::string_view row, double value) {
     assert(column.size() <= kLongestName);
-    char* out = lines_.line_start(kLongestRecord);
+    char* out = line_start(kLongestRecord);
     const std::size_t row_at = 4 + field_width(column.size(), kNameWidth);
     if (row_at <= kShortLine) {
       std::memset(out, ' ', kShortLine);
@@ -92,10 +82,6 @@ class free_mps_writer {
     if (!free_above) bound(" UP BND       ", column, upper);
   }
   void reversible_bounds(std::string_view column) { bound_line(" FR BND       ", column); }
-
-  int lines_written() const { return lines_.lines_written(); }
-  bool finish() { return lines_.finish(); }
-  void abandon() { lines_.abandon(); }
 
  private:
   static constexpr std::size_t kNameWidth = 8;    // a name's field at its narrowest
@@ -127,7 +113,7 @@ class free_mps_writer {
     }
     copy_name(out + name_at, name);
     copy_name(out + value_end - text.size(), text);
-    lines_.end_line(value_end);
+    end_line(value_end);
   }
   static void copy_name(char* out, std::string_view text) {
     if (text.size() <= 16) {
@@ -137,20 +123,19 @@ class free_mps_writer {
     }
   }
   void bound(std::string_view type, std::string_view column, double value) {
-    char* out = lines_.line_start(kLongestRecord);
+    char* out = line_start(kLongestRecord);
     std::memset(out, ' ', kShortLine);
     std::memcpy(out, type.data(), kBoundNameAt);
     put_name_and_value(out, kBoundNameAt, column, value);
   }
   void bound_line(std::string_view type, std::string_view column) {
     assert(column.size() <= kLongestName);
-    char* out = lines_.line_start(kLongestRecord);
+    char* out = line_start(kLongestRecord);
     std::memcpy(out, type.data(), kBoundNameAt);
     std::memcpy(out + kBoundNameAt, column.data(), column.size());
-    lines_.end_line(kBoundNameAt + column.size());
+    end_line(kBoundNameAt + column.size());
   }
 
-  mps_lines lines_;
   bool objective_written_ = false;  // the first row record has been written
   value_cache<format_shortest> values_;
 };

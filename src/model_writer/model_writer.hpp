@@ -33,26 +33,12 @@ namespace rxnform {
 
 enum class bound_type { lower, upper };
 
-class model_writer {
+class model_writer : public mps_lines {
  public:
   // The tables keep names of at most kMaxName characters for this format.
   static constexpr bool kWholeNames = false;
   // The model is written as the tables are read.
   static constexpr bool kKeepsNetwork = false;
-
-  bool allocate() { return lines_.allocate(); }
-  void open(byte_sink& sink) { lines_.open(sink); }
-
-  // What the model holds, in its order: the start, the rows, the entries of
-  // the reactions, those of the exchanges, the exchange bounds, the bounds of
-  // the reversible reactions, the end. Each section's end is told, and this
-  // format writes its fixed lines for it.
-  void start() { lines_.start(); }
-  void rows_done() { lines_.rows_done(); }
-  void reactions_done() { lines_.reactions_done(); }
-  void exchanges_done() { lines_.exchanges_done(); }
-  void exchange_bounds_done() { lines_.exchange_bounds_done(); }
-  void end() { lines_.end(); }
 
   // The records; every name has at most kMaxName characters. The first row
   // is the objective row ('N'), every later one an equality row ('E').
@@ -69,10 +55,6 @@ class model_writer {
     exchange_bounds(column, -kFreeBound, kFreeBound);
   }
 
-  int lines_written() const { return lines_.lines_written(); }
-  bool finish() { return lines_.finish(); }
-  void abandon() { lines_.abandon(); }
-
  private:
   static constexpr std::size_t kRowAt = 14;     // a record's second name starts in column 15
   static constexpr std::size_t kValueEnd = 36;  // a value ends in column 36
@@ -83,7 +65,6 @@ class model_writer {
   // a line whose first 14 columns are already laid out.
   inline void put_name_and_value(char* out, std::string_view name, double value);
 
-  mps_lines lines_;
   bool objective_written_ = false;  // the first row record has been written
   value_cache<format_number> values_;
 };
@@ -94,13 +75,13 @@ inline void model_writer::put_name_and_value(char* out, std::string_view name, d
   std::memset(out + kRowAt, ' ', kValueEnd - kRowAt);
   copy_short(out + kRowAt, name.data(), name.size());
   copy_short(out + kValueEnd - text.size(), text.data(), text.size());
-  lines_.end_line(kValueEnd);
+  end_line(kValueEnd);
 }
 
 // Entries are most of the model file, so this one is inline.
 inline void model_writer::entry(std::string_view column, std::string_view row, double value) {
   assert(column.size() <= kMaxName);
-  char* out = lines_.line_start(kLongestRecord);
+  char* out = line_start(kLongestRecord);
   std::memset(out, ' ', kRowAt);
   copy_short(out + 4, column.data(), column.size());
   put_name_and_value(out, row, value);

@@ -1,7 +1,7 @@
 // The lines of an MPS model on their way to the model file: a buffer that
 // each record is laid out in place, the fixed lines of the sections, and the
 // count of lines written. Every line ends with CR LF, written here on every
-// platform. Both MPS formats write through it.
+// platform. Both MPS formats are made of it, and add their records.
 #pragma once
 
 #include <cassert>
@@ -63,7 +63,10 @@ class mps_lines {
   // The destination of every line from now on.
   void open(byte_sink& sink) { sink_ = &sink; }
 
-  // The fixed lines that open and close the sections.
+  // What the model holds, in its order: the start, the rows, the entries of
+  // the reactions, those of the exchanges, the exchange bounds, the bounds of
+  // the reversible reactions, the end. Each section's end is told, and the
+  // fixed lines are written for it.
   void start() { write_lines({kModelHeader, "ROWS"}); }
   void rows_done() { write_lines({kSeparator, "COLUMNS"}); }
   void reactions_done() { write_lines({kSeparator}); }
@@ -71,6 +74,21 @@ class mps_lines {
   void exchange_bounds_done() { write_lines({kSeparator}); }
   void end() { write_lines({"ENDATA"}); }
 
+  int lines_written() const { return lines_written_; }
+
+  // Hands the buffered lines to the sink, which flushes and closes it; false
+  // if anything written to the model file was lost.
+  bool finish() {
+    flush();
+    return sink_->finish();
+  }
+  // Gives the model up after a failure; the sink decides what stays of it.
+  void abandon() {
+    flush();
+    sink_->abandon();
+  }
+
+ protected:
   // Room for one line of at most `longest` characters in the buffer.
   char* line_start(std::size_t longest) {
     assert(longest + kLineEnd <= kBufferSize);
@@ -85,20 +103,6 @@ class mps_lines {
     out[length + 1] = '\n';
     used_ += length + kLineEnd;
     ++lines_written_;
-  }
-
-  int lines_written() const { return lines_written_; }
-
-  // Hands the buffered lines to the sink, which flushes and closes it; false
-  // if anything written to the model file was lost.
-  bool finish() {
-    flush();
-    return sink_->finish();
-  }
-  // Gives the model up after a failure; the sink decides what stays of it.
-  void abandon() {
-    flush();
-    sink_->abandon();
   }
 
  private:

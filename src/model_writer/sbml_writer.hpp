@@ -2,7 +2,7 @@
 // strict: what the tools of the field read (COBRApy, MEMOTE, the COBRA
 // Toolbox). Unlike MPS it can't be streamed as the tables are read: a
 // metabolite's compartment is known only once the last reaction and
-// exchange are, and the species come first. So the readers tell it what they
+// exchange are, and species are listed first. So the readers tell it what they
 // read (formulas, terms, exchanges, by table slot), and at the end the
 // network writes the document through it, one element at a time
 // (network/sbml_model.cpp).
@@ -93,7 +93,7 @@ class sbml_writer {
                       std::string_view upper);
   void reactants(bool begin);  // begin or end the list
   void products(bool begin);
-  // A reference to the species whose id (id_of "M_" and its name) is `id`.
+  // A reference to a species whose id (id_of "M_" and its name) is `id`.
   void species_reference(std::string_view id, double stoichiometry);
   void end_reaction();
   void begin_objective();

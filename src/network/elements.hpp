@@ -113,16 +113,8 @@ bool parse_formula(const formula_detail::symbol_rules& rules, std::string_view f
       return false;
     }
     pos += length;
-    std::int32_t count = 1;
-    if (pos < formula.size() && is_digit(formula[pos])) {
-      constexpr std::int32_t kMax = 0x7FFFFFFF;
-      count = 0;
-      for (; pos < formula.size() && is_digit(formula[pos]); ++pos) {
-        const int digit = formula[pos] - '0';
-        count = count > (kMax - digit) / 10 ? kMax : count * 10 + digit;
-      }
-    }
-    counts[e] = count;
+    const bool written = pos < formula.size() && is_digit(formula[pos]);
+    counts[e] = written ? saturated_digits(formula, pos) : 1;
     found(e);
   }
   return true;

@@ -40,13 +40,9 @@ bool is_whole_number(std::string_view field) {
 
 // The value of a whole number, saturated to 32 bits as an atom count is.
 std::int32_t whole_number_value(std::string_view field) {
-  constexpr std::int32_t kMax = 0x7FFFFFFF;
   const bool negative = field[0] == '-';
-  std::int32_t value = 0;
-  for (char c : field.substr(field[0] == '+' || negative ? 1 : 0)) {
-    const int digit = c - '0';
-    value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
-  }
+  std::size_t pos = field[0] == '+' || negative ? 1 : 0;
+  const std::int32_t value = saturated_digits(field, pos);
   return negative ? -value : value;
 }
 

@@ -98,33 +98,35 @@ void write_sbml_model(run_state<sbml_writer>& run) {
     }
   }
 
-  // The exchanges that are written: accepted, of a known row, not repeated,
-  // not of the objective row, which is no species, and with bounds that are
-  // numbers.
-  const int exchanges = run.exchanges.count();
-  auto bounds_are_numbers = [&](int x) {
-    return !std::isnan(run.exchanges[x].lower_bound) && !std::isnan(run.exchanges[x].upper_bound);
+  // What becomes of an exchange line: written, or left out, with the reason
+  // told once the model is written. A line without a column, of an unknown
+  // row or of a repeated name was told as it was read (`told` null).
+  struct exchange_fate {
+    bool written;
+    const message<name_field, line_field>* told;
   };
-  auto bounds_crossed = [&](int x) {
+  const int exchanges = run.exchanges.count();
+  auto fate_of = [&](int x) -> exchange_fate {
     const whole_exchange_entry& exchange = run.exchanges[x];
+    const int row = out.exchange_row(x);
+    if (exchange.column_name.empty() || row < 0) return {false, nullptr};
+    // The objective row is no species.
+    if (row == objective) return {false, &msg::kReactionWithoutSpecies};
+    if (std::isnan(exchange.lower_bound) || std::isnan(exchange.upper_bound)) {
+      return {false, &msg::kReactionNotANumber};
+    }
     const double lower = infinite_below(exchange.lower_bound) ? -kFreeBound : exchange.lower_bound;
     const double upper = infinite_above(exchange.upper_bound) ? kFreeBound : exchange.upper_bound;
-    return lower > upper;
+    if (lower > upper) return {false, &msg::kReactionBoundsCrossed};
+    return {true, nullptr};
   };
-  std::vector<int> written_exchanges;
-  for (int x = 0; x < exchanges; ++x) {
-    const int row = out.exchange_row(x);
-    if (!run.exchanges[x].column_name.empty() && row >= 0 && row != objective &&
-        bounds_are_numbers(x) && !bounds_crossed(x)) {
-      written_exchanges.push_back(x);
-    }
-  }
 
   out.begin_list("listOfParameters");
   out.parameter(kMinusInfinity, -std::numeric_limits<double>::infinity());
   out.parameter(kZero, 0);
   out.parameter(kPlusInfinity, std::numeric_limits<double>::infinity());
-  for (int x : written_exchanges) {
+  for (int x = 0; x < exchanges; ++x) {
+    if (!fate_of(x).written) continue;
     const whole_exchange_entry& exchange = run.exchanges[x];
     if (!infinite_below(exchange.lower_bound)) {
       out.parameter(bound_id(exchange.column_name, "lower"), exchange.lower_bound);
@@ -216,21 +218,12 @@ void write_sbml_model(run_state<sbml_writer>& run) {
     if (in_objective) objectives.push_back({name, objective_coefficient});
   }
 
-  std::size_t next_written = 0;
   for (int x = 0; x < exchanges; ++x) {
     const whole_exchange_entry& exchange = run.exchanges[x];
+    const exchange_fate fate = fate_of(x);
+    if (fate.told != nullptr) run.messages.say(*fate.told, exchange.column_name, x + 1);
+    if (!fate.written) continue;
     const int row = out.exchange_row(x);
-    if (row >= 0 && !exchange.column_name.empty()) {
-      if (row == objective) {
-        run.messages.say(msg::kReactionWithoutSpecies, exchange.column_name, x + 1);
-      } else if (!bounds_are_numbers(x)) {
-        run.messages.say(msg::kReactionNotANumber, exchange.column_name, x + 1);
-      } else if (bounds_crossed(x)) {
-        run.messages.say(msg::kReactionBoundsCrossed, exchange.column_name, x + 1);
-      }
-    }
-    if (next_written == written_exchanges.size() || written_exchanges[next_written] != x) continue;
-    ++next_written;
     const std::string lower = infinite_below(exchange.lower_bound)
                                   ? std::string(kMinusInfinity)
                                   : bound_id(exchange.column_name, "lower");

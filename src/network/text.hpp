@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace rxnform {
@@ -14,6 +15,18 @@ inline bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 inline std::size_t skip_space(std::string_view text, std::size_t pos) {
   while (pos < text.size() && is_space(text[pos])) ++pos;
   return pos;
+}
+
+// The digits at `pos`, as a count too large for 32 bits saturates instead of
+// overflowing; `pos` is moved past them.
+inline std::int32_t saturated_digits(std::string_view text, std::size_t& pos) {
+  constexpr std::int32_t kMax = 0x7FFFFFFF;
+  std::int32_t value = 0;
+  for (; pos < text.size() && is_digit(text[pos]); ++pos) {
+    const int digit = text[pos] - '0';
+    value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+  }
+  return value;
 }
 
 // The white-space-delimited field starting at or after `pos`; `pos` is moved
